@@ -1,1 +1,169 @@
+// EAN-13 and its short form EAN-8 (JAN): the form follows the text's length and the check digit is always
+// computed, so a typed check digit is simply replaced.
 #include "barcode/barcode.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace barcode {
+namespace {
+
+// ISO/IEC 15420 number set A (odd parity), the left half: "1" a dark module, "0" a light one.
+constexpr std::array<std::string_view, 10> L_PATTERNS = {
+    "0001101", // 0
+    "0011001", // 1
+    "0010011", // 2
+    "0111101", // 3
+    "0100011", // 4
+    "0110001", // 5
+    "0101111", // 6
+    "0111011", // 7
+    "0110111", // 8
+    "0001011", // 9
+};
+
+// ISO/IEC 15420 number set B (even parity), used only in the left half of EAN-13.
+constexpr std::array<std::string_view, 10> G_PATTERNS = {
+    "0100111", // 0
+    "0110011", // 1
+    "0011011", // 2
+    "0100001", // 3
+    "0011101", // 4
+    "0111001", // 5
+    "0000101", // 6
+    "0010001", // 7
+    "0001001", // 8
+    "0010111", // 9
+};
+
+// ISO/IEC 15420 number set C, the right half.
+constexpr std::array<std::string_view, 10> R_PATTERNS = {
+    "1110010", // 0
+    "1100110", // 1
+    "1101100", // 2
+    "1000010", // 3
+    "1011100", // 4
+    "1001110", // 5
+    "1010000", // 6
+    "1000100", // 7
+    "1001000", // 8
+    "1110100", // 9
+};
+
+// ISO/IEC 15420 number-set combinations of the EAN-13 left half, one row per leading digit, for the 2nd to 7th
+// digits: "1" set A, "0" set B. The leading digit has no pattern of its own; the symbol carries it only here.
+constexpr std::array<std::string_view, 10> PARITY = {
+    "111111", // 0
+    "110100", // 1
+    "110010", // 2
+    "110001", // 3
+    "101100", // 4
+    "100110", // 5
+    "100011", // 6
+    "101010", // 7
+    "101001", // 8
+    "100101", // 9
+};
+
+constexpr std::string_view START_GUARD = "101";
+constexpr std::string_view CENTRE_GUARD = "01010";
+// The bar, space, bar guard and one more light module after it.
+constexpr std::string_view END_GUARD = "1010";
+
+constexpr std::size_t EAN8_BODY = 7;
+constexpr std::size_t EAN13_BODY = 12;
+// Texts of up to this many bytes are EAN-8, so a typed EAN-8 check digit still selects the short form.
+constexpr std::size_t EAN8_MAX_TEXT = 8;
+
+// Set C is set A with every module inverted, and set B is set C read backwards.
+constexpr bool IsInverse(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if ((a[i] == '1') == (b[i] == '1')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr bool IsReverse(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.rbegin());
+}
+
+constexpr bool NumberSetsAgree()
+{
+    for (std::size_t d = 0; d < L_PATTERNS.size(); ++d) {
+        if (!IsInverse(L_PATTERNS[d], R_PATTERNS[d]) || !IsReverse(R_PATTERNS[d], G_PATTERNS[d])) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(NumberSetsAgree(), "number set C must invert set A, and set B must reverse set C");
+
+// The refusal of a text too short for its form; the two forms only differ in what they need.
+void RequireBody(std::string_view data, std::size_t bodyLength)
+{
+    if (data.size() >= bodyLength) {
+        return;
+    }
+    const std::string_view need = bodyLength == EAN8_BODY ? "短縮(EAN-8)には7桁" : "EAN-13には12桁";
+    throw EConvertError(std::string(data),
+                        "'" + ShiftJisToUtf8(data) + "' は桁数が足りません。" + std::string(need) + "の数字が必要です");
+}
+
+void AppendRightHalf(std::string &out, std::string_view digits)
+{
+    for (const char c : digits) {
+        out += R_PATTERNS[ReadZeroDigit(c)];
+    }
+}
+
+// number holds the 8 digits with the check digit.
+std::string Ean8(std::string_view number)
+{
+    std::string out(START_GUARD);
+    for (const char c : number.substr(0, 4)) {
+        out += L_PATTERNS[ReadZeroDigit(c)];
+    }
+    out += CENTRE_GUARD;
+    AppendRightHalf(out, number.substr(4));
+    out += END_GUARD;
+    return out;
+}
+
+// number holds the 13 digits with the check digit.
+std::string Ean13(std::string_view number)
+{
+    const std::string_view parity = PARITY[ReadZeroDigit(number[0])];
+    std::string out(START_GUARD);
+    for (std::size_t k = 1; k <= parity.size(); ++k) {
+        const auto &numberSet = parity[k - 1] == '1' ? L_PATTERNS : G_PATTERNS;
+        out += numberSet[ReadZeroDigit(number[k])];
+    }
+    out += CENTRE_GUARD;
+    AppendRightHalf(out, number.substr(parity.size() + 1));
+    out += END_GUARD;
+    return out;
+}
+
+} // namespace
+
+std::string EncodeJan(std::string_view data)
+{
+    const bool shortForm = data.size() <= EAN8_MAX_TEXT;
+    const std::size_t bodyLength = shortForm ? EAN8_BODY : EAN13_BODY;
+    RequireBody(data, bodyLength);
+    // Everything after the body is ignored, a typed check digit included.
+    const std::string number = Mod10CheckDigit(data.substr(0, bodyLength));
+    return shortForm ? Ean8(number) : Ean13(number);
+}
+
+} // namespace barcode
