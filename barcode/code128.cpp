@@ -1,1 +1,291 @@
+// Code 128: the escape language of the data text, the three code sets and the modulo-103 check character.
 #include "barcode/barcode.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+
+namespace barcode {
+namespace {
+
+enum class CodeSet { A, B, C };
+
+// Code 128 symbol characters by value, ISO/IEC 15417 Table 1, written as element strings: bar widths 1 to 4 are
+// the digits 1/3/5/7, space widths 1 to 4 the digits 0/2/4/6. Six elements, 11 modules, an even number of bar
+// modules each.
+constexpr std::array<std::string_view, 103> PATTERNS = {
+    "303232", "323032", "323230", "121234", "121432", // 0
+    "141232", "123214", "123412", "143212", "321214", // 5
+    "321412", "341212", "103252", "123052", "123250", // 10
+    "105232", "125032", "125230", "325210", "321052", // 15
+    "321250", "305212", "325012", "503050", "501232", // 20
+    "521032", "521230", "503212", "523012", "523210", // 25
+    "303034", "303430", "343030", "101434", "141034", // 30
+    "141430", "103414", "143014", "143410", "301414", // 35
+    "341014", "341410", "103054", "103450", "143050", // 40
+    "105034", "105430", "145030", "505030", "301450", // 45
+    "341050", "305014", "305410", "305050", "501034", // 50
+    "501430", "541030", "503014", "503410", "543010", // 55
+    "507010", "321610", "741010", "101236", "101632", // 60
+    "121036", "121630", "161032", "161230", "103216", // 65
+    "103612", "123016", "123610", "163012", "163210", // 70
+    "361210", "321016", "705010", "361012", "147010", // 75
+    "101272", "121072", "121270", "107212", "127012", // 80
+    "127210", "701212", "721012", "721210", "303070", // 85
+    "307030", "703030", "101074", "101470", "141070", // 90
+    "107014", "107410", "701014", "701410", "105070", // 95
+    "107050", "501070", "701050",                     // 100
+};
+
+// Start A, B and C (values 103, 104, 105), ISO/IEC 15417 Table 1.
+constexpr std::array<std::string_view, 3> START_PATTERNS = {"301612", "301216", "301252"};
+constexpr int START_A_VALUE = 103;
+
+// The stop character ends with the two-module termination bar, 13 modules in all.
+constexpr std::string_view STOP_PATTERN = "3450103";
+
+constexpr int CHECK_MODULUS = 103;
+
+// Set A names of the control characters 0 to 31, values 64 to 95.
+constexpr int FIRST_CONTROL_VALUE = 64;
+constexpr std::array<std::string_view, 32> CONTROL_NAMES = {
+    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", // 64
+    "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",  // 72
+    "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB", // 80
+    "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US",  // 88
+};
+
+// Set B name of value 95.
+constexpr int DEL_VALUE = 95;
+constexpr std::string_view DEL_NAME = "DEL";
+
+// Function characters and code-set changes, values 96 to 102, columns set A, set B, set C (ISO/IEC 15417
+// Table 1). Set C's 96 to 99 are its digit pairs, listed so the rows read as in the standard.
+constexpr int FIRST_FUNCTION_VALUE = 96;
+constexpr std::array<std::array<std::string_view, 3>, 7> FUNCTION_ENTRIES = {{
+    {"FNC3", "FNC3", "96"},     // 96
+    {"FNC2", "FNC2", "97"},     // 97
+    {"SHIFT", "SHIFT", "98"},   // 98
+    {"CODEC", "CODEC", "99"},   // 99
+    {"CODEB", "FNC4", "CODEB"}, // 100
+    {"FNC4", "CODEA", "CODEA"}, // 101
+    {"FNC1", "FNC1", "FNC1"},   // 102
+}};
+
+static_assert(FIRST_CONTROL_VALUE + CONTROL_NAMES.size() == FIRST_FUNCTION_VALUE);
+static_assert(FIRST_FUNCTION_VALUE + FUNCTION_ENTRIES.size() == PATTERNS.size());
+static_assert(START_A_VALUE == PATTERNS.size());
+
+// Bars are the odd digits; a bar of w modules is 2w - 1, a space 2w - 2.
+constexpr bool IsSymbolCharacterPattern(std::string_view pattern)
+{
+    int modules = 0;
+    int barModules = 0;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const int digit = pattern[i] - '0';
+        const bool isBar = digit % 2 == 1;
+        if (digit < 0 || digit > 7 || isBar != (i % 2 == 0)) {
+            return false;
+        }
+        modules += digit / 2 + 1;
+        barModules += isBar ? digit / 2 + 1 : 0;
+    }
+    return pattern.size() == 6 && modules == 11 && barModules % 2 == 0;
+}
+
+constexpr bool AllSymbolCharacterPatterns()
+{
+    for (const auto pattern : PATTERNS) {
+        if (!IsSymbolCharacterPattern(pattern)) {
+            return false;
+        }
+    }
+    for (const auto pattern : START_PATTERNS) {
+        if (!IsSymbolCharacterPattern(pattern)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(AllSymbolCharacterPatterns(), "a Code 128 pattern breaks the width or parity rule");
+
+// Sets A and B hold the characters 32 and up as value = code - 32; set C holds the digit pairs "00" to "99".
+int FindCharacterValue(CodeSet codeSet, std::string_view token)
+{
+    if (codeSet == CodeSet::C) {
+        const bool isPair =
+            token.size() == 2 && token[0] >= '0' && token[0] <= '9' && token[1] >= '0' && token[1] <= '9';
+        return isPair ? (token[0] - '0') * 10 + (token[1] - '0') : -1;
+    }
+    if (token.size() != 1) {
+        return -1;
+    }
+    const int value = static_cast<unsigned char>(token[0]) - 32;
+    const int lastValue = codeSet == CodeSet::A ? FIRST_CONTROL_VALUE - 1 : DEL_VALUE - 1;
+    return value >= 0 && value <= lastValue ? value : -1;
+}
+
+// The names between the characters and the function characters: control names in set A, "DEL" in set B.
+int FindControlValue(CodeSet codeSet, std::string_view token)
+{
+    if (codeSet == CodeSet::B) {
+        return token == DEL_NAME ? DEL_VALUE : -1;
+    }
+    if (codeSet == CodeSet::A) {
+        for (std::size_t i = 0; i < CONTROL_NAMES.size(); ++i) {
+            if (CONTROL_NAMES[i] == token) {
+                return FIRST_CONTROL_VALUE + static_cast<int>(i);
+            }
+        }
+    }
+    return -1;
+}
+
+int FindFunctionValue(CodeSet codeSet, std::string_view token)
+{
+    const auto column = static_cast<std::size_t>(codeSet);
+    for (std::size_t i = 0; i < FUNCTION_ENTRIES.size(); ++i) {
+        if (FUNCTION_ENTRIES[i][column] == token) {
+            return FIRST_FUNCTION_VALUE + static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// The value whose entry in codeSet's column equals token exactly, searched from value 0 upward; -1 if none.
+int FindCode128Value(CodeSet codeSet, std::string_view token)
+{
+    for (const auto find : {FindCharacterValue, FindControlValue, FindFunctionValue}) {
+        if (const int value = find(codeSet, token); value >= 0) {
+            return value;
+        }
+    }
+    return -1;
+}
+
+// One token of the data text. An empty text matches no entry, so it refuses the input.
+struct Token
+{
+    std::string_view text;
+    std::size_t consumed;
+};
+
+// Only a to z change case: the other bytes of a name, Shift_JIS ones included, are compared as they are.
+char UpperAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// A name takes the byte after "<" whatever it is, then runs to the next ">" or to the end of the data text.
+// upper holds the upper-cased name until the next token is read.
+Token ReadName(std::string_view data, std::size_t open, std::string &upper)
+{
+    const std::size_t first = open + 1;
+    const std::size_t close = data.find('>', first + 1);
+    const std::size_t end = close == std::string_view::npos ? data.size() : close;
+    upper.assign(data.substr(first, end - first));
+    for (char &c : upper) {
+        c = UpperAscii(c);
+    }
+    const std::size_t consumed = (close == std::string_view::npos ? end : end + 1) - open;
+    return {upper, consumed};
+}
+
+// Reads the token that starts at data[pos], pos < data.size().
+Token ReadToken(std::string_view data, std::size_t pos, std::string &upper)
+{
+    const char c = data[pos];
+    const bool isEscape = c == '<' || c == '>';
+    if (isEscape && pos + 1 == data.size()) {
+        return {{}, 1};
+    }
+    if (c == '<' && data[pos + 1] == '<') {
+        return {data.substr(pos, 1), 2};
+    }
+    if (c == '<') {
+        return ReadName(data, pos, upper);
+    }
+    if (c == '>') {
+        return {data.substr(pos + 1, 1), 2};
+    }
+    return {data.substr(pos, 1), 1};
+}
+
+struct CodeSets
+{
+    CodeSet current;
+    std::optional<CodeSet> saved; // set by "SHIFT" for the one token that follows it
+};
+
+// A code-set change right after "SHIFT" keeps the saved set for one more token.
+CodeSets NextCodeSets(CodeSets sets, std::string_view token)
+{
+    if (token == "SHIFT") {
+        return {sets.current == CodeSet::A ? CodeSet::B : CodeSet::A, sets.current};
+    }
+    if (token == "CODEA") {
+        return {CodeSet::A, sets.saved};
+    }
+    if (token == "CODEB") {
+        return {CodeSet::B, sets.saved};
+    }
+    if (token == "CODEC") {
+        return {CodeSet::C, sets.saved};
+    }
+    return {sets.saved.value_or(sets.current), std::nullopt};
+}
+
+std::optional<CodeSet> StartCodeSet(char start)
+{
+    switch (start) {
+    case 'A':
+        return CodeSet::A;
+    case 'B':
+        return CodeSet::B;
+    case 'C':
+        return CodeSet::C;
+    default:
+        return std::nullopt;
+    }
+}
+
+// Code 128 check sum, reduced mod 103 as it grows so that it stays exact for a data text of any length.
+int AddToCheckSum(int sum, int value, std::size_t position)
+{
+    return (sum + value * static_cast<int>(position % CHECK_MODULUS)) % CHECK_MODULUS;
+}
+
+} // namespace
+
+std::string EncodeCode128(std::string_view data, char start)
+{
+    const std::optional<CodeSet> startSet = StartCodeSet(start);
+    if (!startSet) {
+        return {};
+    }
+    const auto startIndex = static_cast<std::size_t>(*startSet);
+    std::string out;
+    // Every token takes at least one byte of the data text.
+    out.reserve(6 * (data.size() + 2) + STOP_PATTERN.size());
+    out += START_PATTERNS[startIndex];
+    int sum = (START_A_VALUE + static_cast<int>(startIndex)) % CHECK_MODULUS;
+    CodeSets sets{*startSet, std::nullopt};
+    std::string upperName;
+    std::size_t position = 0;
+    for (std::size_t pos = 0; pos < data.size();) {
+        const Token token = ReadToken(data, pos, upperName);
+        const int value = FindCode128Value(sets.current, token.text);
+        if (value < 0) {
+            return {};
+        }
+        sum = AddToCheckSum(sum, value, ++position);
+        out += PATTERNS[value];
+        sets = NextCodeSets(sets, token.text);
+        pos += token.consumed;
+    }
+    out += PATTERNS[sum];
+    out += STOP_PATTERN;
+    return out;
+}
+
+} // namespace barcode
