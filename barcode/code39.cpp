@@ -1,1 +1,105 @@
+// Code 39: start "*", one character per data byte, an optional modulo-43 check character, stop "*".
 #include "barcode/barcode.h"
+
+#include <array>
+#include <cstddef>
+
+namespace barcode {
+namespace {
+
+// A character's value is its position here; values 0 to 42 are the modulo-43 check values.
+constexpr std::string_view ALPHABET = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%*";
+
+// Code 39 character encodation table of ISO/IEC 16388, in alphabet order: nine elements each, bars 1/3 and
+// spaces 0/2, then the narrow space "0" that separates one character from the next.
+constexpr std::array<std::string_view, 44> PATTERNS = {
+    "1012303010", // 0 "0"
+    "3012101030", // "1"
+    "1032101030", // "2"
+    "3032101010", // "3"
+    "1012301030", // "4"
+    "3012301010", // 5 "5"
+    "1032301010", // "6"
+    "1012103030", // "7"
+    "3012103010", // "8"
+    "1032103010", // "9"
+    "3010121030", // 10 "A"
+    "1030121030", // "B"
+    "3030121010", // "C"
+    "1010321030", // "D"
+    "3010321010", // "E"
+    "1030321010", // 15 "F"
+    "1010123030", // "G"
+    "3010123010", // "H"
+    "1030123010", // "I"
+    "1010323010", // "J"
+    "3010101230", // 20 "K"
+    "1030101230", // "L"
+    "3030101210", // "M"
+    "1010301230", // "N"
+    "3010301210", // "O"
+    "1030301210", // 25 "P"
+    "1010103230", // "Q"
+    "3010103210", // "R"
+    "1030103210", // "S"
+    "1010303210", // "T"
+    "3210101030", // 30 "U"
+    "1230101030", // "V"
+    "3230101010", // "W"
+    "1210301030", // "X"
+    "3210301010", // "Y"
+    "1230301010", // 35 "Z"
+    "1210103030", // "-"
+    "3210103010", // "."
+    "1230103010", // space
+    "1212121010", // "$"
+    "1212101210", // 40 "/"
+    "1210121210", // "+"
+    "1012121210", // "%"
+    "1210303010", // "*"
+};
+static_assert(PATTERNS.size() == ALPHABET.size());
+
+constexpr std::size_t PATTERN_LENGTH = 10;
+constexpr std::size_t START_STOP = ALPHABET.find('*');
+constexpr std::size_t CHECK_MODULUS = 43;
+
+// A byte outside the alphabet has no pattern. The whole text is refused with the empty element string, which
+// draws nothing, rather than drawn as a symbol that would read as other data.
+bool IsEncodable(std::string_view data)
+{
+    return data.find_first_not_of(ALPHABET) == std::string_view::npos;
+}
+
+// Reduced as it grows so that no data length can overflow the sum; an inner "*" adds 43 and changes nothing.
+std::size_t CheckValue(std::string_view data)
+{
+    std::size_t sum = 0;
+    for (const char c : data) {
+        sum = (sum + ALPHABET.find(c)) % CHECK_MODULUS;
+    }
+    return sum;
+}
+
+} // namespace
+
+std::string EncodeCode39(std::string_view data, bool check)
+{
+    if (!IsEncodable(data)) {
+        return {};
+    }
+    std::string result;
+    result.reserve(PATTERN_LENGTH * (data.size() + (check ? 3 : 2)));
+    result += PATTERNS[START_STOP];
+    for (const char c : data) {
+        result += PATTERNS[ALPHABET.find(c)];
+    }
+    if (check) {
+        result += PATTERNS[CheckValue(data)];
+    }
+    // The stop character keeps the trailing gap like every other character.
+    result += PATTERNS[START_STOP];
+    return result;
+}
+
+} // namespace barcode
