@@ -49,6 +49,8 @@ static_assert(DIGIT_PATTERNS.size() == CC1 && CC1 + CONTROL_PATTERNS.size() == C
 
 constexpr int DATA_POSITIONS = 20;
 constexpr std::size_t BYTES_READ = 20;
+// Start, 20 data positions, check character and stop, six digits each.
+constexpr std::size_t FULL_LENGTH = 6 * (DATA_POSITIONS + 3);
 // The window pads the text with blanks; a shorter text reads as if it had been padded.
 constexpr char PAD = ' ';
 
@@ -60,9 +62,15 @@ std::string_view PatternOf(int value)
 // The symbol as it grows: its elements, the sum of the data values for the check character, positions used.
 struct Symbol
 {
-    std::string elements{START};
+    std::string elements;
     int sum = 0;
     int count = 0;
+
+    Symbol()
+    {
+        elements.reserve(FULL_LENGTH);
+        elements += START;
+    }
 
     void Put(int value)
     {

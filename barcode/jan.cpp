@@ -73,6 +73,8 @@ constexpr std::string_view CENTRE_GUARD = "01010";
 // The bar, space, bar guard and one more light module after it.
 constexpr std::string_view END_GUARD = "1010";
 
+constexpr std::size_t EAN8_LENGTH = 68;
+constexpr std::size_t EAN13_LENGTH = 96;
 constexpr std::size_t EAN8_BODY = 7;
 constexpr std::size_t EAN13_BODY = 12;
 // Texts of up to this many bytes are EAN-8, so a typed EAN-8 check digit still selects the short form.
@@ -129,7 +131,9 @@ void AppendRightHalf(std::string &out, std::string_view digits)
 // number holds the 8 digits with the check digit.
 std::string Ean8(std::string_view number)
 {
-    std::string out(START_GUARD);
+    std::string out;
+    out.reserve(EAN8_LENGTH);
+    out += START_GUARD;
     for (const char c : number.substr(0, 4)) {
         out += L_PATTERNS[ReadZeroDigit(c)];
     }
@@ -143,7 +147,9 @@ std::string Ean8(std::string_view number)
 std::string Ean13(std::string_view number)
 {
     const std::string_view parity = PARITY[ReadZeroDigit(number[0])];
-    std::string out(START_GUARD);
+    std::string out;
+    out.reserve(EAN13_LENGTH);
+    out += START_GUARD;
     for (std::size_t k = 1; k <= parity.size(); ++k) {
         const auto &numberSet = parity[k - 1] == '1' ? L_PATTERNS : G_PATTERNS;
         out += numberSet[ReadZeroDigit(number[k])];
