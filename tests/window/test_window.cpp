@@ -1,0 +1,900 @@
+// The test window driven as a user drives it: keys into Edit1, a pick in CB01, a click on Disp. The proof is the
+// picture: Image1's bitmap is read back pixel by pixel and compared with pictures built here from element
+// strings written out by hand from the symbologies' worked examples.
+#include "window/Canvas.h"
+#include "window/ErrorReport.h"
+#include "window/ShiftJis.h"
+#include "window/Test1.h"
+
+#include <QFontInfo>
+#include <QtTest>
+
+#include <array>
+#include <climits>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using CanvasScript = std::function<void(window::Canvas &)>;
+Q_DECLARE_METATYPE(CanvasScript)
+
+namespace {
+
+constexpr int PICTURE_WIDTH = 547;
+constexpr int PICTURE_HEIGHT = 99;
+constexpr int LEFT_MARGIN = 30;
+const QRgb WHITE = qRgb(255, 255, 255);
+const QRgb BLACK = qRgb(0, 0, 0);
+
+enum Symbology { JAN = 0, CODE39 = 1, CODE128 = 2, NW7 = 3, ITF = 4, CUSTOMER = 5 };
+
+// The memo texts; CR LF breaks a line.
+const std::array<QString, 6> MEMOS = {
+    QStringLiteral("13桁/8桁(数値のみ)で入力して下さい。\r\n12桁/7桁のチェックディジット無しの入力も可能です。"),
+    QStringLiteral("入力桁は任意です。\r\n数字/アルファベット/7種の記号を使えます。"),
+    QStringLiteral("入力桁は任意です。\r\n128文字の文字/記号を使えます。\r\n特殊キャラクタは「<>」で括って下さい。"
+                   "「>」は「>>」、「<」は「<<」で入力して下さい。"),
+    QStringLiteral("入力桁は任意です。\r\n数字/10種のアルファベットと記号を使えます。"),
+    QStringLiteral("入力桁は任意です。(標準物流シンボルの場合は6桁/14桁/16桁)\r\n数値のみで入力して下さい。"),
+    QStringLiteral("郵便番号7桁 + 整理番号3桁(包括番号の場合)で入力して下さい。"),
+};
+
+// EAN-13 of 490123456789 (check digit 4): the worked example of the EAN/JAN symbology.
+const QByteArray EAN13_490123456789 = "101"
+                                      "0001011"
+                                      "0100111"
+                                      "0011001"
+                                      "0010011"
+                                      "0100001"
+                                      "0011101"
+                                      "01010"
+                                      "1001110"
+                                      "1010000"
+                                      "1000100"
+                                      "1001000"
+                                      "1110100"
+                                      "1011100"
+                                      "1010";
+// EAN-8 of 4901234 (check digit 7), the other worked example.
+const QByteArray EAN8_4901234 = "101"
+                                "0100011"
+                                "0001011"
+                                "0001101"
+                                "0011001"
+                                "01010"
+                                "1101100"
+                                "1000010"
+                                "1011100"
+                                "1000100"
+                                "1010";
+
+// A white picture the size of Image1.
+QImage WhitePicture()
+{
+    QImage picture(PICTURE_WIDTH, PICTURE_HEIGHT, QImage::Format_RGB32);
+    picture.fill(WHITE);
+    return picture;
+}
+
+// The picture of a linear element string: digit v is v / 2 + 1 modules, a bar when odd, after a 30-column margin.
+QImage LinearPicture(const QByteArray &elements, int magnification)
+{
+    QImage picture = WhitePicture();
+    int x = LEFT_MARGIN;
+    for (const char c : elements) {
+        const int v = c - '0';
+        const int width = (v / 2 + 1) * magnification;
+        for (int column = x; v % 2 == 1 && column < x + width && column < PICTURE_WIDTH; ++column) {
+            for (int y = 0; y < PICTURE_HEIGHT; ++y) {
+                picture.setPixel(column, y, BLACK);
+            }
+        }
+        x += width;
+    }
+    return picture;
+}
+
+// The picture of a four-state element string: column x belongs to position x / m + 1 (position 0 lies left of
+// the picture), row y to third y / 2m, the thirds being the mask bits 4, 2 and 1 from the top.
+QImage FourStatePicture(const QByteArray &elements, int magnification)
+{
+    QImage picture = WhitePicture();
+    const int bits[] = {4, 2, 1};
+    for (int x = 0; x < PICTURE_WIDTH; ++x) {
+        const int position = x / magnification + 1;
+        for (int y = 0; y < 6 * magnification && position < elements.size(); ++y) {
+            if (((elements[position] - '0') & bits[y / (2 * magnification)]) != 0) {
+                picture.setPixel(x, y, BLACK);
+            }
+        }
+    }
+    return picture;
+}
+
+// Empty when the two pictures agree; otherwise where they first differ.
+QString Difference(const QImage &actual, const QImage &expected)
+{
+    if (actual.size() != expected.size()) {
+        return QStringLiteral("picture is %1 x %2, expected %3 x %4")
+            .arg(actual.width())
+            .arg(actual.height())
+            .arg(expected.width())
+            .arg(expected.height());
+    }
+    for (int x = 0; x < actual.width(); ++x) {
+        for (int y = 0; y < actual.height(); ++y) {
+            const QRgb a = actual.pixel(x, y) & 0xFFFFFF;
+            const QRgb e = expected.pixel(x, y) & 0xFFFFFF;
+            if (a != e) {
+                return QStringLiteral("pixel (%1, %2) is %3, expected %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(a, 6, 16, QLatin1Char('0'))
+                    .arg(e, 6, 16, QLatin1Char('0'));
+            }
+        }
+    }
+    return {};
+}
+
+// A 6 x 6 picture as rows of '#' (black) and '.' (white).
+QStringList Art(const QImage &picture)
+{
+    QStringList rows;
+    for (int y = 0; y < picture.height(); ++y) {
+        QString row;
+        for (int x = 0; x < picture.width(); ++x) {
+            row += (picture.pixel(x, y) & 0xFFFFFF) == (BLACK & 0xFFFFFF) ? QLatin1Char('#') : QLatin1Char('.');
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+} // namespace
+
+class WindowTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QStringList reports_;
+
+    std::unique_ptr<TForm1> ShownForm()
+    {
+        auto form = std::make_unique<TForm1>();
+        form->show();
+        return form;
+    }
+
+    // A pick by keyboard: the arrow key moves the list to index and fires activated, as a pick with the mouse
+    // does. The step before it is set from code, which runs no handler.
+    static void PickSymbology(TForm1 &form, int index)
+    {
+        form.CB01->setCurrentIndex(index == 0 ? 1 : index - 1);
+        QTest::keyClick(form.CB01, index == 0 ? Qt::Key_Up : Qt::Key_Down);
+        QCOMPARE(form.CB01->currentIndex(), index);
+    }
+
+    // Keys for ASCII texts; anything else arrives in one key event carrying the whole text, as an input method
+    // commits it.
+    static void TypeData(TForm1 &form, const QString &text)
+    {
+        form.Edit1->clear();
+        bool ascii = true;
+        for (const QChar c : text) {
+            ascii = ascii && c.unicode() < 0x80;
+        }
+        if (ascii) {
+            QTest::keyClicks(form.Edit1, text);
+        } else {
+            QTest::sendKeyEvent(QTest::Click, form.Edit1, Qt::Key_unknown, text, Qt::NoModifier);
+        }
+        QCOMPARE(form.Edit1->text(), text);
+    }
+
+    static void PressDisp(TForm1 &form) { QTest::mouseClick(form.Disp, Qt::LeftButton); }
+
+    // A symbol on the picture, so that a request which draws nothing is seen to clear it.
+    static void DrawSomething(TForm1 &form)
+    {
+        TypeData(form, QStringLiteral("490123456789"));
+        PressDisp(form);
+        QVERIFY(Difference(form.Image1->Bitmap(), WhitePicture()) != QString());
+    }
+
+private slots:
+    void init()
+    {
+        reports_.clear();
+        window::SetExceptionReport([this](const std::string &text) { reports_ << QString::fromStdString(text); });
+    }
+
+    void cleanup() { window::SetExceptionReport({}); }
+
+    void contentsAtCreation()
+    {
+        const TForm1 form;
+        QCOMPARE(form.Tag, 0);
+        QCOMPARE(form.CB01->currentIndex(), -1);
+        QCOMPARE(form.CB02->currentIndex(), -1);
+        QCOMPARE(form.Edit1->text(), QString());
+        QCOMPARE(form.Edit2->text(), QStringLiteral("*"));
+        QCOMPARE(form.Edit3->text(), QStringLiteral("*"));
+        QVERIFY(!form.CHB1->isChecked());
+        QCOMPARE(form.Note->text(), QString());
+        QVERIFY(form.Image1->Bitmap().isNull());
+    }
+
+    void defaultsAfterFirstShowing()
+    {
+        const auto form = ShownForm();
+        QCOMPARE(form->Tag, 1);
+        QCOMPARE(form->CB01->currentIndex(), int(JAN));
+        QCOMPARE(form->CB02->currentIndex(), 1);
+        QCOMPARE(form->CB02->currentText(), QStringLiteral("x2"));
+        QVERIFY(!form->CHB1->isEnabled());
+        QVERIFY(!form->CHB1->isChecked());
+        QCOMPARE(form->Edit2->text(), QString());
+        QVERIFY(!form->Edit2->isEnabled());
+        QCOMPARE(form->Edit3->text(), QString());
+        QVERIFY(!form->Edit3->isEnabled());
+        QCOMPARE(form->Note->text(), MEMOS[JAN]);
+        QVERIFY(form->Edit1->isEnabled());
+        QVERIFY(form->Disp->isEnabled());
+    }
+
+    void window()
+    {
+        const auto form = ShownForm();
+        QCOMPARE(form->windowTitle(), QStringLiteral("Barcode Test"));
+        QCOMPARE(form->size(), QSize(555, 337));
+        QCOMPARE(form->minimumSize(), QSize(555, 337));
+        QCOMPARE(form->maximumSize(), QSize(555, 337));
+        const Qt::WindowFlags flags = form->windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(form->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+        QCOMPARE(form->font().pixelSize(), 12);
+        QCOMPARE(form->CB01->count(), 6);
+        const QStringList types = {QStringLiteral("JAN(短縮)/EAN"),
+                                   QStringLiteral("CODE-39"),
+                                   QStringLiteral("CODE-128"),
+                                   QStringLiteral("NW-7(CODABAR)"),
+                                   QStringLiteral("ITF(Interleaved 2of5)"),
+                                   QStringLiteral("カスタマーバーコード")};
+        const QStringList magnifications = {QStringLiteral("x1"), QStringLiteral("x2"), QStringLiteral("x3"),
+                                            QStringLiteral("x4")};
+        for (int i = 0; i < types.size(); ++i) {
+            QCOMPARE(form->CB01->itemText(i), types[i]);
+        }
+        QCOMPARE(form->CB02->count(), 4);
+        for (int i = 0; i < magnifications.size(); ++i) {
+            QCOMPARE(form->CB02->itemText(i), magnifications[i]);
+        }
+        QVERIFY(!form->CB01->isEditable());
+        QVERIFY(!form->CB02->isEditable());
+        QCOMPARE(form->Edit1->maxLength(), 32767);
+        QCOMPARE(form->Edit2->maxLength(), 1);
+        QCOMPARE(form->Edit3->maxLength(), 1);
+        QVERIFY(form->Note->wordWrap());
+        QCOMPARE(form->Note->minimumSize(), form->Note->maximumSize());
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<int>("pixels");
+
+        const QString window = QStringLiteral("ＭＳ Ｐゴシック");
+        const QString gothic = QStringLiteral("ＭＳ ゴシック");
+        const auto row = [](const char *control, const char *parent, QRect geometry, const QString &text,
+                            const QString &face, int pixels) {
+            QTest::newRow(control) << control << parent << geometry << text << face << pixels;
+        };
+        row("Panel1", "Form1", QRect(0, 189, 555, 107), {}, window, 12);
+        row("Image1", "Panel1", QRect(4, 4, 547, 99), {}, window, 12);
+        row("Panel2", "Form1", QRect(0, 0, 555, 189), {}, window, 12);
+        row("Label3", "Panel2", QRect(8, 8, 111, 13), QStringLiteral("バーコード文字列:"), gothic, 13);
+        row("Edit1", "Panel2", QRect(124, 4, 425, 21), {}, gothic, 13);
+        row("GroupBox1", "Panel2", QRect(8, 32, 541, 73), QStringLiteral("設定"), window, 12);
+        row("Label4", "GroupBox1", QRect(16, 24, 46, 13), QStringLiteral("タイプ:"), gothic, 13);
+        row("Label5", "GroupBox1", QRect(16, 48, 33, 13), QStringLiteral("倍率:"), gothic, 13);
+        row("Label6", "GroupBox1", QRect(356, 52, 60, 12), QStringLiteral("スタート："), gothic, 12);
+        row("Label7", "GroupBox1", QRect(452, 50, 60, 12), QStringLiteral("ストップ："), gothic, 12);
+        row("CB01", "GroupBox1", QRect(64, 20, 177, 20), QStringLiteral("JAN(短縮)/EAN"), window, 12);
+        row("CHB1", "GroupBox1", QRect(246, 22, 135, 17), QStringLiteral("チェックディジット"), gothic, 12);
+        row("Edit2", "GroupBox1", QRect(415, 47, 21, 20), {}, window, 12);
+        row("Edit3", "GroupBox1", QRect(511, 47, 21, 20), {}, window, 12);
+        row("CB02", "GroupBox1", QRect(64, 44, 49, 20), QStringLiteral("x2"), window, 12);
+        row("GroupBox2", "Panel2", QRect(8, 112, 541, 69), QStringLiteral("メモ"), window, 12);
+        row("Note", "GroupBox2", QRect(8, 16, 525, 45), MEMOS[JAN], window, 12);
+        row("Panel3", "Form1", QRect(0, 296, 555, 41), {}, window, 12);
+        row("Disp", "Panel3", QRect(472, 8, 75, 25), QStringLiteral("Disp"), window, 12);
+    }
+
+    void layout()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, parent);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        QFETCH(QString, face);
+        QFETCH(int, pixels);
+
+        const auto form = ShownForm();
+        const auto *widget = form->findChild<QWidget *>(control);
+        QVERIFY(widget != nullptr);
+        QCOMPARE(widget->parentWidget()->objectName(), parent);
+        QCOMPARE(widget->geometry(), geometry);
+        QCOMPARE(widget->font().family(), face);
+        QCOMPARE(widget->font().pixelSize(), pixels);
+        if (const auto *label = qobject_cast<const QLabel *>(widget)) {
+            QCOMPARE(label->text(), text);
+        } else if (const auto *box = qobject_cast<const QGroupBox *>(widget)) {
+            QCOMPARE(box->title(), text);
+        } else if (const auto *list = qobject_cast<const QComboBox *>(widget)) {
+            QCOMPARE(list->currentText(), text);
+        } else if (const auto *button = qobject_cast<const QAbstractButton *>(widget)) {
+            QCOMPARE(button->text(), text);
+        } else if (const auto *field = qobject_cast<const QLineEdit *>(widget)) {
+            QCOMPARE(field->text(), text);
+        }
+    }
+
+    void membersAreTheNamedControls()
+    {
+        const auto form = ShownForm();
+        const std::vector<std::pair<const char *, QWidget *>> members = {
+            {"Panel1", form->Panel1}, {"Image1", form->Image1},       {"Panel2", form->Panel2},
+            {"Edit1", form->Edit1},   {"Panel3", form->Panel3},       {"Disp", form->Disp},
+            {"Label3", form->Label3}, {"GroupBox1", form->GroupBox1}, {"Label4", form->Label4},
+            {"CB01", form->CB01},     {"Label5", form->Label5},       {"CHB1", form->CHB1},
+            {"Label6", form->Label6}, {"Edit2", form->Edit2},         {"Label7", form->Label7},
+            {"Edit3", form->Edit3},   {"CB02", form->CB02},           {"GroupBox2", form->GroupBox2},
+            {"Note", form->Note},
+        };
+        for (const auto &[name, member] : members) {
+            QCOMPARE(form->findChild<QWidget *>(name), member);
+        }
+    }
+
+    void japaneseFacesFallBackToIpaGothic()
+    {
+        const auto form = ShownForm();
+        QCOMPARE(QFontInfo(form->Note->font()).family(), QStringLiteral("IPAPGothic"));
+        QCOMPARE(QFontInfo(form->Label3->font()).family(), QStringLiteral("IPAGothic"));
+        QCOMPARE(QFontInfo(form->Label3->font()).pixelSize(), 13);
+    }
+
+    void tabOrder()
+    {
+        const auto form = ShownForm();
+        const QList<QWidget *> expected = {form->Edit1, form->CB01, form->CHB1, form->Edit2,
+                                           form->Edit3, form->CB02, form->Disp};
+        QList<QWidget *> chain;
+        QWidget *widget = form->Edit1;
+        do {
+            if (widget->focusPolicy() & Qt::TabFocus) {
+                chain << widget;
+            }
+            widget = widget->nextInFocusChain();
+        } while (widget != form->Edit1);
+        QCOMPARE(chain, expected);
+    }
+
+    void laterShowingsKeepTheUsersChoices()
+    {
+        const auto form = ShownForm();
+        PickSymbology(*form, NW7);
+        form->CB02->setCurrentIndex(3);
+        form->Edit2->setText(QStringLiteral("B"));
+        form->hide();
+        form->show();
+        QCOMPARE(form->Tag, 1);
+        QCOMPARE(form->CB01->currentIndex(), int(NW7));
+        QCOMPARE(form->CB02->currentIndex(), 3);
+        QCOMPARE(form->Edit2->text(), QStringLiteral("B"));
+        QCOMPARE(form->Note->text(), MEMOS[NW7]);
+    }
+
+    void presets_data()
+    {
+        QTest::addColumn<int>("symbology");
+        QTest::addColumn<bool>("checkDigit");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<bool>("startEnabled");
+        QTest::addColumn<QString>("stop");
+        QTest::addColumn<bool>("stopEnabled");
+
+        QTest::newRow("EAN/JAN") << int(JAN) << false << "" << false << "" << false;
+        QTest::newRow("Code 39") << int(CODE39) << true << "*" << false << "*" << false;
+        QTest::newRow("Code 128") << int(CODE128) << false << "A" << true << "" << false;
+        QTest::newRow("NW-7") << int(NW7) << true << "A" << true << "A" << true;
+        QTest::newRow("ITF") << int(ITF) << true << "" << false << "" << false;
+        QTest::newRow("customer barcode") << int(CUSTOMER) << false << "" << false << "" << false;
+    }
+
+    // Whatever the user left in the three option controls is replaced, and the picture is not touched.
+    void presets()
+    {
+        QFETCH(int, symbology);
+        QFETCH(bool, checkDigit);
+        QFETCH(QString, start);
+        QFETCH(bool, startEnabled);
+        QFETCH(QString, stop);
+        QFETCH(bool, stopEnabled);
+
+        const auto form = ShownForm();
+        DrawSomething(*form);
+        const QImage before = form->Image1->Bitmap();
+        form->CHB1->setEnabled(!checkDigit);
+        form->CHB1->setChecked(!checkDigit);
+        form->Edit2->setEnabled(!startEnabled);
+        form->Edit2->setText(QStringLiteral("Z"));
+        form->Edit3->setEnabled(!stopEnabled);
+        form->Edit3->setText(QStringLiteral("Z"));
+
+        PickSymbology(*form, symbology);
+
+        QCOMPARE(form->CHB1->isEnabled(), checkDigit);
+        QCOMPARE(form->CHB1->isChecked(), checkDigit);
+        QCOMPARE(form->Edit2->text(), start);
+        QCOMPARE(form->Edit2->isEnabled(), startEnabled);
+        QCOMPARE(form->Edit3->text(), stop);
+        QCOMPARE(form->Edit3->isEnabled(), stopEnabled);
+        QCOMPARE(form->Note->text(), MEMOS[symbology]);
+        QCOMPARE(Difference(form->Image1->Bitmap(), before), QString());
+        QVERIFY(reports_.isEmpty());
+    }
+
+    void indexSetFromCodeRunsNoHandler()
+    {
+        const auto form = ShownForm();
+        PickSymbology(*form, CODE39);
+        form->CB01->setCurrentIndex(CODE128);
+        QCOMPARE(form->Edit2->text(), QStringLiteral("*"));
+        QCOMPARE(form->Note->text(), MEMOS[CODE39]);
+    }
+
+    void noSelectionChangesNothing()
+    {
+        const auto form = ShownForm();
+        PickSymbology(*form, NW7);
+        form->Edit2->setText(QStringLiteral("C"));
+        form->CB01->setCurrentIndex(-1);
+        form->CB01Change(form->CB01);
+        QCOMPARE(form->Edit2->text(), QStringLiteral("C"));
+        QVERIFY(form->CHB1->isChecked());
+        QCOMPARE(form->Note->text(), MEMOS[NW7]);
+    }
+
+    void linearColumns_data()
+    {
+        QTest::addColumn<int>("symbology");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("magnification");
+        QTest::addColumn<QByteArray>("elements");
+        QTest::addColumn<int>("lastBlack");
+
+        // EAN-13's 95 modules cover columns 30 to 124 at x1 and 30 to 409 at x4; its trailing space paints nothing.
+        QTest::newRow("EAN-13 x1") << int(JAN) << "490123456789" << 1 << EAN13_490123456789 << 124;
+        QTest::newRow("EAN-13 x2, typed check digit replaced")
+            << int(JAN) << "4901234567890" << 2 << EAN13_490123456789 << 30 + 2 * 95 - 1;
+        QTest::newRow("EAN-13 x3") << int(JAN) << "490123456789" << 3 << EAN13_490123456789 << 30 + 3 * 95 - 1;
+        QTest::newRow("EAN-13 x4") << int(JAN) << "490123456789" << 4 << EAN13_490123456789 << 409;
+        QTest::newRow("EAN-8 x2") << int(JAN) << "4901234" << 2 << EAN8_4901234 << 30 + 2 * 67 - 1;
+        // Twelve Code 39 characters of 13 modules at x4 reach column 653: the picture keeps columns up to 546,
+        // where the ninth "0" ends in its last narrow bar (542 to 545) and the gap after it (546 on).
+        QTest::newRow("Code 39 wider than the picture")
+            << int(CODE39) << "0000000000" << 4 << "1210303010" + QByteArray("1012303010").repeated(10) + "1210303010"
+            << PICTURE_WIDTH - 2;
+    }
+
+    void linearColumns()
+    {
+        QFETCH(int, symbology);
+        QFETCH(QString, text);
+        QFETCH(int, magnification);
+        QFETCH(QByteArray, elements);
+        QFETCH(int, lastBlack);
+
+        const auto form = ShownForm();
+        if (symbology != JAN) {
+            PickSymbology(*form, symbology);
+        }
+        form->CHB1->setChecked(false);
+        form->CB02->setCurrentIndex(magnification - 1);
+        TypeData(*form, text);
+        PressDisp(*form);
+
+        const QImage &picture = form->Image1->Bitmap();
+        QCOMPARE(Difference(picture, LinearPicture(elements, magnification)), QString());
+        QCOMPARE(picture.pixel(LEFT_MARGIN - 1, 0), WHITE);
+        QCOMPARE(picture.pixel(LEFT_MARGIN, 0), BLACK);
+        QCOMPARE(picture.pixel(lastBlack, PICTURE_HEIGHT - 1), BLACK);
+        if (lastBlack + 1 < PICTURE_WIDTH) {
+            QCOMPARE(picture.pixel(lastBlack + 1, 0), WHITE);
+        }
+        QVERIFY(reports_.isEmpty());
+    }
+
+    void moduleLine_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("column");
+
+        QTest::newRow("first symbol column") << 0 << 30;
+        QTest::newRow("last picture column") << 516 << 546;
+        QTest::newRow("right of the picture") << 517 << -1;
+        QTest::newRow("left of the picture") << -31 << -1;
+        QTest::newRow("far right") << INT_MAX << -1;
+        QTest::newRow("far left") << INT_MIN << -1;
+    }
+
+    // One column, all 99 rows, nothing else; off-picture columns are clipped without error.
+    void moduleLine()
+    {
+        QFETCH(int, x);
+        QFETCH(int, column);
+
+        const auto form = ShownForm();
+        form->DrawModuleLine(x);
+        QImage expected = WhitePicture();
+        for (int y = 0; column >= 0 && y < PICTURE_HEIGHT; ++y) {
+            expected.setPixel(column, y, BLACK);
+        }
+        QCOMPARE(Difference(form->Image1->Bitmap(), expected), QString());
+    }
+
+    void customerBars_data()
+    {
+        QTest::addColumn<QByteArray>("elements");
+        QTest::addColumn<int>("magnification");
+        QTest::addColumn<QRect>("black");
+
+        QTest::newRow("07 x1: long bar at column 0, rows 0-5") << QByteArray("07") << 1 << QRect(0, 0, 1, 6);
+        QTest::newRow("70 x1: position 0 never shows") << QByteArray("70") << 1 << QRect();
+        QTest::newRow("03 x2: columns 0-1, rows 4-11") << QByteArray("03") << 2 << QRect(0, 4, 2, 8);
+        QTest::newRow("06 x3: columns 0-2, rows 0-11") << QByteArray("06") << 3 << QRect(0, 0, 3, 12);
+        QTest::newRow("02 x4: columns 0-3, rows 8-15") << QByteArray("02") << 4 << QRect(0, 8, 4, 8);
+        QTest::newRow("007 x2: columns 2-3, rows 0-11") << QByteArray("007") << 2 << QRect(2, 0, 2, 12);
+        QTest::newRow("08 x1: bit 8 is no third") << QByteArray("08") << 1 << QRect();
+        QTest::newRow("09 x1: only the bottom third of 9") << QByteArray("09") << 1 << QRect(0, 4, 1, 2);
+        QTest::newRow("07 x0: no magnification") << QByteArray("07") << 0 << QRect();
+    }
+
+    // Position i of the four-state drawing at columns (i - 1)·m to i·m - 1, hanging from the top edge.
+    void customerBars()
+    {
+        QFETCH(QByteArray, elements);
+        QFETCH(int, magnification);
+        QFETCH(QRect, black);
+
+        const auto form = ShownForm();
+        for (int i = 0; i < elements.size(); ++i) {
+            form->DrawCustomerBar(i, magnification, elements[i] - '0');
+        }
+        QImage expected = WhitePicture();
+        for (int x = black.left(); black.isValid() && x <= black.right(); ++x) {
+            for (int y = black.top(); y <= black.bottom(); ++y) {
+                expected.setPixel(x, y, BLACK);
+            }
+        }
+        QCOMPARE(Difference(form->Image1->Bitmap(), expected), QString());
+    }
+
+    void customerPadding_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QByteArray>("padded");
+
+        QTest::newRow("empty") << QByteArray() << QByteArray(21, ' ');
+        QTest::newRow("7 bytes") << QByteArray("1234567") << QByteArray("1234567") + QByteArray(14, ' ');
+        QTest::newRow("21 bytes") << QByteArray("123456789012345678901") << QByteArray("123456789012345678901");
+        QTest::newRow("25 bytes, unchanged")
+            << QByteArray("12345678901234567890ABCDE") << QByteArray("12345678901234567890ABCDE");
+        QTest::newRow("double-byte characters count two") << QByteArray("\x97\x58\x95\xd6") // 郵便
+                                                          << QByteArray("\x97\x58\x95\xd6") + QByteArray(17, ' ');
+    }
+
+    void customerPadding()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QByteArray, padded);
+        QCOMPARE(QByteArray::fromStdString(window::PadCustomerData(data.toStdString())), padded);
+    }
+
+    void customerPicture_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("magnification");
+        QTest::addColumn<QByteArray>("elements");
+
+        // Start 007030, the data characters, the check character, stop 307000.
+        const QByteArray start = "007030";
+        const QByteArray stop = "307000";
+        const QByteArray blank = "203060"; // CC4
+        const QByteArray digits1To7 = "707020"
+                                      "703060"
+                                      "307060"
+                                      "706030"
+                                      "702070"
+                                      "306070"
+                                      "607030";
+        const QByteArray digits8To0 = "603070"
+                                      "207070"
+                                      "702020";
+        // 1234567 and 13 blanks: sum 210, check value 18 (CC8).
+        const QByteArray postalCode = start + digits1To7 + blank.repeated(13) + "707070" + stop;
+        QTest::newRow("1234567 padded, x1") << "1234567" << 1 << postalCode;
+        QTest::newRow("1234567 padded, x2") << "1234567" << 2 << postalCode;
+        // 21 blanks: 20 × CC4, sum 280, check value 5; at x4 the 138 positions reach column 547, one past the edge.
+        QTest::newRow("empty, x4") << "" << 4 << start + blank.repeated(20) + "702070" + stop;
+        // 25 bytes go whole; the encoder reads 20 digits: sum 90, check value 5.
+        QTest::newRow("25 bytes, x1") << "12345678901234567890ABCDE" << 1
+                                      << start + (digits1To7 + digits8To0).repeated(2) + "702070" + stop;
+    }
+
+    void customerPicture()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, magnification);
+        QFETCH(QByteArray, elements);
+
+        const auto form = ShownForm();
+        PickSymbology(*form, CUSTOMER);
+        form->CB02->setCurrentIndex(magnification - 1);
+        TypeData(*form, text);
+        PressDisp(*form);
+        QCOMPARE(Difference(form->Image1->Bitmap(), FourStatePicture(elements, magnification)), QString());
+        QVERIFY(reports_.isEmpty());
+    }
+
+    // The error leaves the picture white and the window usable: the next press draws normally.
+    void conversionErrorIsReported()
+    {
+        const auto form = ShownForm();
+        DrawSomething(*form);
+        TypeData(*form, QStringLiteral("49012345678A"));
+        PressDisp(*form);
+        QCOMPARE(reports_, QStringList{QStringLiteral("'A' は整数ではありません.")});
+        QCOMPARE(Difference(form->Image1->Bitmap(), WhitePicture()), QString());
+
+        TypeData(*form, QStringLiteral("490123456789"));
+        PressDisp(*form);
+        QCOMPARE(reports_.size(), 1);
+        QCOMPARE(Difference(form->Image1->Bitmap(), LinearPicture(EAN13_490123456789, 2)), QString());
+    }
+
+    void drawsNothing_data()
+    {
+        QTest::addColumn<int>("symbology");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("magnification");
+
+        QTest::newRow("Code 128 refuses double-byte characters") << int(CODE128) << "日本"
+                                                                 << "A" << 2;
+        QTest::newRow("Code 128 with Edit2 empty gets code 0") << int(CODE128) << "AB"
+                                                               << "" << 2;
+        QTest::newRow("Code 128 with start letter a") << int(CODE128) << "AB"
+                                                      << "a" << 2;
+        QTest::newRow("no symbology selected") << -1 << "490123456789"
+                                               << "" << 2;
+        QTest::newRow("no magnification selected") << int(JAN) << "490123456789"
+                                                   << "" << 0;
+        QTest::newRow("no magnification, customer barcode") << int(CUSTOMER) << "1234567"
+                                                            << "" << 0;
+    }
+
+    // Each request clears a symbol drawn before it, reports nothing and draws nothing.
+    void drawsNothing()
+    {
+        QFETCH(int, symbology);
+        QFETCH(QString, text);
+        QFETCH(QString, start);
+        QFETCH(int, magnification);
+
+        const auto form = ShownForm();
+        DrawSomething(*form);
+        if (symbology >= 0) {
+            PickSymbology(*form, symbology);
+        } else {
+            form->CB01->setCurrentIndex(-1);
+        }
+        form->Edit2->setEnabled(true);
+        form->Edit2->setText(start);
+        form->CB02->setCurrentIndex(magnification - 1);
+        TypeData(*form, text);
+        PressDisp(*form);
+        QCOMPARE(Difference(form->Image1->Bitmap(), WhitePicture()), QString());
+        QVERIFY(reports_.isEmpty());
+    }
+
+    void characterWithoutShiftJisForm_data()
+    {
+        QTest::addColumn<int>("symbology");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("report");
+
+        QTest::newRow("EAN/JAN") << int(JAN) << QStringLiteral("12😀")
+                                 << QStringLiteral("'😀' は Shift_JIS で表せない文字です.");
+        QTest::newRow("customer barcode")
+            << int(CUSTOMER) << QStringLiteral("123€") << QStringLiteral("'€' は Shift_JIS で表せない文字です.");
+    }
+
+    void characterWithoutShiftJisForm()
+    {
+        QFETCH(int, symbology);
+        QFETCH(QString, text);
+        QFETCH(QString, report);
+
+        const auto form = ShownForm();
+        DrawSomething(*form);
+        PickSymbology(*form, symbology);
+        TypeData(*form, text);
+        PressDisp(*form);
+        QCOMPARE(reports_, QStringList{report});
+        QCOMPARE(Difference(form->Image1->Bitmap(), WhitePicture()), QString());
+    }
+
+    void shiftJis_data()
+    {
+        QTest::addColumn<QByteArray>("utf8");
+        QTest::addColumn<QByteArray>("shiftJis");
+        QTest::addColumn<QByteArray>("unrepresentable");
+
+        // Byte values from the code page 932 table.
+        QTest::newRow("ASCII") << QByteArray("AB<12>") << QByteArray("AB<12>") << QByteArray();
+        QTest::newRow("kanji") << QByteArray("日本") << QByteArray("\x93\xfa\x96\x7b") << QByteArray();
+        QTest::newRow("half-width katakana") << QByteArray("ｱ") << QByteArray("\xb1") << QByteArray();
+        QTest::newRow("full-width tilde") << QByteArray("～") << QByteArray("\x81\x60") << QByteArray();
+        QTest::newRow("emoji") << QByteArray("1😀2") << QByteArray() << QByteArray("😀");
+        QTest::newRow("not UTF-8") << QByteArray("1\xff") << QByteArray() << QByteArray("\\xFF");
+    }
+
+    void shiftJis()
+    {
+        QFETCH(QByteArray, utf8);
+        QFETCH(QByteArray, shiftJis);
+        QFETCH(QByteArray, unrepresentable);
+
+        try {
+            const std::string bytes = window::Utf8ToShiftJis(utf8.toStdString());
+            QVERIFY2(unrepresentable.isEmpty(), "no error raised");
+            QCOMPARE(QByteArray::fromStdString(bytes), shiftJis);
+        } catch (const window::EShiftJisError &error) {
+            QCOMPARE(QByteArray::fromStdString(error.character()), unrepresentable);
+            QCOMPARE(QByteArray(error.what()), "'" + unrepresentable + "' は Shift_JIS で表せない文字です");
+        }
+    }
+
+    void reportText_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QByteArray>("text");
+
+        QTest::newRow("letter") << QByteArray("failed") << QByteArray("failed.");
+        QTest::newRow("period") << QByteArray("failed.") << QByteArray("failed.");
+        QTest::newRow("sorts before period") << QByteArray("failed!") << QByteArray("failed!");
+        QTest::newRow("parenthesis") << QByteArray("(x)") << QByteArray("(x)");
+        QTest::newRow("slash sorts after period") << QByteArray("a/") << QByteArray("a/.");
+        QTest::newRow("Japanese last character")
+            << QByteArray("'A' は整数ではありません") << QByteArray("'A' は整数ではありません.");
+        QTest::newRow("full-width period") << QByteArray("終わり。") << QByteArray("終わり。.");
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+    }
+
+    void reportText()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(QByteArray, text);
+        QCOMPARE(QByteArray::fromStdString(window::ReportText(message.toStdString())), text);
+    }
+
+    void canvas_data()
+    {
+        QTest::addColumn<CanvasScript>("script");
+        QTest::addColumn<QStringList>("picture");
+
+        const auto black = [](window::Canvas &c) { c.SetBrushColor(qRgb(0, 0, 0)); };
+        const QStringList blank = {"......", "......", "......", "......", "......", "......"};
+
+        QTest::newRow("fill leaves out the right and bottom edges") << CanvasScript([=](window::Canvas &c) {
+            black(c);
+            c.FillRect(1, 2, 4, 5);
+        }) << QStringList{"......", "......", ".###..", ".###..", ".###..", "......"};
+        QTest::newRow("empty and inverted fills paint nothing") << CanvasScript([=](window::Canvas &c) {
+            black(c);
+            c.FillRect(3, 1, 3, 5);
+            c.FillRect(1, 3, 5, 3);
+            c.FillRect(4, 4, 1, 1);
+        }) << blank;
+        QTest::newRow("fill over every edge is clipped") << CanvasScript([=](window::Canvas &c) {
+            black(c);
+            c.FillRect(INT_MIN, -5, 2, INT_MAX);
+        }) << QStringList{"##....", "##....", "##....", "##....", "##....", "##...."};
+        QTest::newRow("fill wholly outside") << CanvasScript([=](window::Canvas &c) {
+            black(c);
+            c.FillRect(6, 0, 10, 6);
+            c.FillRect(-3, -3, 0, 6);
+        }) << blank;
+        QTest::newRow("brush colour is used") << CanvasScript([=](window::Canvas &c) {
+            black(c);
+            c.FillRect(0, 0, 6, 6);
+            c.SetBrushColor(qRgb(255, 255, 255));
+            c.FillRect(0, 0, 6, 6);
+        }) << blank;
+        QTest::newRow("vertical line leaves out its end point") << CanvasScript([](window::Canvas &c) {
+            c.MoveTo(2, 0);
+            c.LineTo(2, 4);
+        }) << QStringList{"..#...", "..#...", "..#...", "..#...", "......", "......"};
+        QTest::newRow("upward line") << CanvasScript([](window::Canvas &c) {
+            c.MoveTo(2, 4);
+            c.LineTo(2, 0);
+        }) << QStringList{"......", "..#...", "..#...", "..#...", "..#...", "......"};
+        QTest::newRow("horizontal line") << CanvasScript([](window::Canvas &c) {
+            c.MoveTo(0, 3);
+            c.LineTo(5, 3);
+        }) << QStringList{"......", "......", "......", "#####.", "......", "......"};
+        QTest::newRow("diagonal line") << CanvasScript([](window::Canvas &c) {
+            c.MoveTo(0, 0);
+            c.LineTo(5, 5);
+        }) << QStringList{"#.....", ".#....", "..#...", "...#..", "....#.", "......"};
+        QTest::newRow("line-to moves the current point") << CanvasScript([](window::Canvas &c) {
+            c.MoveTo(0, 1);
+            c.LineTo(3, 1);
+            c.LineTo(3, 4);
+        }) << QStringList{"......", "####..", "...#..", "...#..", "......", "......"};
+        QTest::newRow("move-to and a line to the same point paint nothing") << CanvasScript([](window::Canvas &c) {
+            c.MoveTo(2, 2);
+            c.LineTo(2, 2);
+        }) << blank;
+        QTest::newRow("pen is black whatever the brush") << CanvasScript([](window::Canvas &c) {
+            c.SetBrushColor(qRgb(255, 255, 255));
+            c.MoveTo(5, 0);
+            c.LineTo(5, 6);
+        }) << QStringList{".....#", ".....#", ".....#", ".....#", ".....#", ".....#"};
+        QTest::newRow("line through the picture from far away") << CanvasScript([](window::Canvas &c) {
+            c.MoveTo(1, -1000000000);
+            c.LineTo(1, 1000000000);
+        }) << QStringList{".#....", ".#....", ".#....", ".#....", ".#....", ".#...."};
+        QTest::newRow("diagonal across the whole int range") << CanvasScript([](window::Canvas &c) {
+            c.MoveTo(INT_MIN, INT_MIN);
+            c.LineTo(INT_MAX, INT_MAX);
+        }) << QStringList{"#.....", ".#....", "..#...", "...#..", "....#.", ".....#"};
+        QTest::newRow("lines wholly outside") << CanvasScript([](window::Canvas &c) {
+            c.MoveTo(-1, INT_MIN);
+            c.LineTo(-1, INT_MAX);
+            c.LineTo(INT_MAX, INT_MAX);
+            c.LineTo(INT_MIN, INT_MAX);
+            c.LineTo(INT_MIN, INT_MIN);
+            c.LineTo(INT_MAX, -1);
+            c.MoveTo(6, 0);
+            c.LineTo(100, 6);
+        }) << blank;
+    }
+
+    void canvas()
+    {
+        QFETCH(CanvasScript, script);
+        QFETCH(QStringList, picture);
+
+        QImage bitmap(6, 6, QImage::Format_RGB32);
+        bitmap.fill(WHITE);
+        window::Canvas canvas(bitmap);
+        script(canvas);
+        QCOMPARE(Art(bitmap), picture);
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "test_window.moc"

@@ -1,0 +1,118 @@
+// Raster operations of the picture's canvas. Coordinates may lie anywhere in the int range: every loop runs only
+// over the part that falls inside the bitmap, so a huge or far-away shape costs no more than a visible one.
+#include "window/Canvas.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace window {
+namespace {
+
+// The pen of a fresh canvas, which the program never changes.
+constexpr QRgb PEN_COLOR = qRgb(0, 0, 0);
+
+long long Clamp(long long value, long long low, long long high)
+{
+    return std::min(std::max(value, low), high);
+}
+
+// round(step * minor / major) for a non-negative step; the product can exceed 64 bits when the end points are
+// far apart in the int range, hence the wider type.
+long long RoundedOffset(long long step, long long minor, long long major)
+{
+    const __int128 twice = 2 * static_cast<__int128>(step) * minor + major;
+    return static_cast<long long>(twice / (2 * static_cast<__int128>(major)));
+}
+
+} // namespace
+
+Canvas::Canvas(QImage &bitmap, std::function<void()> changed) : bitmap_(bitmap), changed_(std::move(changed)) {}
+
+void Canvas::FillRect(int left, int top, int right, int bottom)
+{
+    const int x0 = static_cast<int>(Clamp(left, 0, bitmap_.width()));
+    const int x1 = static_cast<int>(Clamp(right, 0, bitmap_.width()));
+    const int y0 = static_cast<int>(Clamp(top, 0, bitmap_.height()));
+    const int y1 = static_cast<int>(Clamp(bottom, 0, bitmap_.height()));
+    if (x0 >= x1 || y0 >= y1) {
+        return;
+    }
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            bitmap_.setPixel(x, y, brush_);
+        }
+    }
+    Changed();
+}
+
+// Bresenham's line as a closed form: step i along the major axis moves the minor axis by the rounded i * minor /
+// major, which lets the step range be cut to the bitmap before the loop instead of walking off-picture steps.
+void Canvas::LineTo(int x, int y)
+{
+    const long long x0 = pen_.x();
+    const long long y0 = pen_.y();
+    pen_ = QPoint(x, y);
+    const long long dx = x - x0;
+    const long long dy = y - y0;
+    if (dx == 0 && dy == 0) {
+        return;
+    }
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const long long major = xMajor ? std::llabs(dx) : std::llabs(dy);
+    const long long minor = xMajor ? std::llabs(dy) : std::llabs(dx);
+    const long long majorStart = xMajor ? x0 : y0;
+    const long long majorStep = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    const long long minorStart = xMajor ? y0 : x0;
+    const long long minorStep = (xMajor ? dy : dx) > 0 ? 1 : -1;
+    const long long majorLimit = xMajor ? bitmap_.width() : bitmap_.height();
+
+    // Steps 0 .. major - 1 are painted; only those whose major coordinate lies in [0, majorLimit) can show.
+    long long first = majorStep > 0 ? -majorStart : majorStart - (majorLimit - 1);
+    long long last = majorStep > 0 ? majorLimit - 1 - majorStart : majorStart;
+    first = std::max(first, 0LL);
+    last = std::min(last, major - 1);
+    bool painted = false;
+    for (long long i = first; i <= last; ++i) {
+        const long long along = majorStart + i * majorStep;
+        const long long across = minorStart + RoundedOffset(i, minor, major) * minorStep;
+        const long long px = xMajor ? along : across;
+        const long long py = xMajor ? across : along;
+        if (px >= 0 && px < bitmap_.width() && py >= 0 && py < bitmap_.height()) {
+            bitmap_.setPixel(static_cast<int>(px), static_cast<int>(py), PEN_COLOR);
+            painted = true;
+        }
+    }
+    if (painted) {
+        Changed();
+    }
+}
+
+void Canvas::Changed()
+{
+    if (changed_) {
+        changed_();
+    }
+}
+
+} // namespace window
+
+TImage::TImage(QWidget *parent) : QWidget(parent), canvas_(bitmap_, [this] { update(); }) {}
+
+window::Canvas &TImage::GetCanvas()
+{
+    if (bitmap_.isNull()) {
+        bitmap_ = QImage(size(), QImage::Format_RGB32);
+        bitmap_.fill(Qt::white);
+    }
+    return canvas_;
+}
+
+void TImage::paintEvent(QPaintEvent *)
+{
+    if (!bitmap_.isNull()) {
+        QPainter painter(this);
+        painter.drawImage(0, 0, bitmap_);
+    }
+}

@@ -1,0 +1,63 @@
+// The picture's canvas: the five raster operations the drawing needs, on a QImage, pixel-exact and clipped.
+// Pixels are set one by one rather than through QPainter so that edges fall exactly where a GDI canvas puts
+// them: rectangles without their right and bottom edges, lines without their end point.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+#include <QWidget>
+#include <QtGui/qrgb.h>
+
+#include <functional>
+
+namespace window {
+
+class Canvas
+{
+public:
+    // Draws on bitmap, which must outlive the canvas; changed runs after every operation that paints.
+    explicit Canvas(QImage &bitmap, std::function<void()> changed = {});
+
+    QSize Size() const { return bitmap_.size(); }
+
+    void SetBrushColor(QRgb color) { brush_ = color; }
+
+    // Paints left <= x < right, top <= y < bottom in the brush colour. An empty rectangle paints nothing.
+    void FillRect(int left, int top, int right, int bottom);
+
+    void MoveTo(int x, int y) { pen_ = QPoint(x, y); }
+
+    // Draws with the one-pixel black pen from the current point to (x, y), leaving (x, y) itself unpainted,
+    // then makes (x, y) the current point.
+    void LineTo(int x, int y);
+
+private:
+    void Changed();
+
+    QImage &bitmap_;
+    std::function<void()> changed_;
+    QRgb brush_ = qRgb(255, 255, 255);
+    QPoint pen_{0, 0};
+};
+
+} // namespace window
+
+// The picture control: it owns the bitmap, creates it at the control's size the first time its canvas is asked
+// for, and shows whatever the canvas paints without being asked to repaint.
+class TImage : public QWidget
+{
+public:
+    explicit TImage(QWidget *parent = nullptr);
+
+    window::Canvas &GetCanvas();
+    // Null until the canvas is first used.
+    const QImage &Bitmap() const { return bitmap_; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QImage bitmap_;
+    window::Canvas canvas_;
+};

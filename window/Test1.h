@@ -1,0 +1,65 @@
+// Unit Test1: the test window. It wires the encoders of unit barcode to the window's controls and draws the
+// element strings they return into the picture Image1.
+#pragma once
+
+#include "window/Canvas.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+
+    // The controls, owned by the window, in the order of its form description.
+    QFrame *Panel1;
+    TImage *Image1;
+    QFrame *Panel2;
+    QLineEdit *Edit1;
+    QFrame *Panel3;
+    QPushButton *Disp;
+    QLabel *Label3;
+    QGroupBox *GroupBox1;
+    QLabel *Label4;
+    QComboBox *CB01;
+    QLabel *Label5;
+    QCheckBox *CHB1;
+    QLabel *Label6;
+    QLineEdit *Edit2;
+    QLabel *Label7;
+    QLineEdit *Edit3;
+    QComboBox *CB02;
+    QGroupBox *GroupBox2;
+    QLabel *Note;
+
+    // The window's general-purpose integer; 1 once the window has been shown for the first time.
+    int Tag = 0;
+
+    // Encodes the data text with the chosen symbology and draws it into Image1. Throws what the encoders
+    // and the digit reading throw; the click connection reports it.
+    void DispClick(QObject *Sender);
+    // Selects EAN/JAN and x2 on the first showing only.
+    void FormShow(QObject *Sender);
+    // Sets the options and the memo for the symbology picked in Sender, which is CB01.
+    void CB01Change(QObject *Sender);
+
+    // One black pixel column of a linear symbol, x counted from the symbol's left edge.
+    void DrawModuleLine(int x);
+    // The dark thirds (mask bits 4 top, 2 middle, 1 bottom) of one position of the four-state symbol.
+    void DrawCustomerBar(int position, int magnification, int mask);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};
+
+// The one window, created by the main block.
+extern TForm1 *Form1;
