@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -212,6 +213,8 @@ TForm1::TForm1(QWidget *parent)
     Label3 = MakeLabel(Panel2, QStringLiteral("バーコード文字列:"), gothic13);
     Label3->setGeometry(8, 8, 111, 13);
     Edit1 = new QLineEdit(Panel2);
+    // The data text has no length limit; Qt's default would cut a paste at 32767 characters.
+    Edit1->setMaxLength(std::numeric_limits<int>::max());
     Edit1->setFont(gothic13);
     Edit1->setGeometry(124, 4, 425, 21);
 

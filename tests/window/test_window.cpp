@@ -277,7 +277,8 @@ private slots:
         }
         QVERIFY(!form->CB01->isEditable());
         QVERIFY(!form->CB02->isEditable());
-        QCOMPARE(form->Edit1->maxLength(), 32767);
+        form->Edit1->setText(QString(40000, QLatin1Char('1')));
+        QCOMPARE(form->Edit1->text().size(), 40000);
         QCOMPARE(form->Edit2->maxLength(), 1);
         QCOMPARE(form->Edit3->maxLength(), 1);
         QVERIFY(form->Note->wordWrap());
