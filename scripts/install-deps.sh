@@ -6,6 +6,8 @@ packages=(
     cmake make g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev clang-format
     qt6-base-dev fonts-ipafont-gothic xvfb xauth
+    libzint-dev libzxing-dev
+    clang libclang-rt-14-dev
 )
 
 missing=()
