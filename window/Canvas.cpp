@@ -2,8 +2,6 @@
 // over the part that falls inside the bitmap, so a huge or far-away shape costs no more than a visible one.
 #include "window/Canvas.h"
 
-#include <QPainter>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -97,22 +95,3 @@ void Canvas::Changed()
 }
 
 } // namespace window
-
-TImage::TImage(QWidget *parent) : QWidget(parent), canvas_(bitmap_, [this] { update(); }) {}
-
-window::Canvas &TImage::GetCanvas()
-{
-    if (bitmap_.isNull()) {
-        bitmap_ = QImage(size(), QImage::Format_RGB32);
-        bitmap_.fill(Qt::white);
-    }
-    return canvas_;
-}
-
-void TImage::paintEvent(QPaintEvent *)
-{
-    if (!bitmap_.isNull()) {
-        QPainter painter(this);
-        painter.drawImage(0, 0, bitmap_);
-    }
-}

@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QPoint>
 #include <QSize>
-#include <QWidget>
 #include <QtGui/qrgb.h>
 
 #include <functional>
@@ -42,22 +41,3 @@ private:
 };
 
 } // namespace window
-
-// The picture control: it owns the bitmap, creates it at the control's size the first time its canvas is asked
-// for, and shows whatever the canvas paints without being asked to repaint.
-class TImage : public QWidget
-{
-public:
-    explicit TImage(QWidget *parent = nullptr);
-
-    window::Canvas &GetCanvas();
-    // Null until the canvas is first used.
-    const QImage &Bitmap() const { return bitmap_; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QImage bitmap_;
-    window::Canvas canvas_;
-};

@@ -3,6 +3,8 @@
 // The report shows a modal error box; tests replace it to capture the text instead.
 #pragma once
 
+#include "window/ReportText.h"
+
 #include <exception>
 #include <functional>
 #include <string>
@@ -14,9 +16,6 @@ using ExceptionReport = std::function<void(const std::string &text)>;
 
 // Installs report as the application's report; an empty function restores the error box.
 void SetExceptionReport(ExceptionReport report);
-
-// The text the box shows for message: "." is appended when the message's last character sorts after ".".
-std::string ReportText(const std::string &message);
 
 // Reports error through the current report.
 void ShowException(const std::exception &error);

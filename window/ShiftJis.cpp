@@ -77,6 +77,16 @@ std::string AsciiOnly(std::string_view utf8)
     return std::string(utf8);
 }
 
+bool IsAscii(std::string_view text)
+{
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 EShiftJisError::EShiftJisError(std::string character)
@@ -84,8 +94,13 @@ EShiftJisError::EShiftJisError(std::string character)
 {
 }
 
+// ASCII is its own code page 932 form, byte for byte, so the common all-ASCII text needs no converter: a batch of
+// a million lines is not a million converter openings.
 std::string Utf8ToShiftJis(std::string_view utf8)
 {
+    if (IsAscii(utf8)) {
+        return std::string(utf8);
+    }
     const Converter converter;
     if (!converter.valid()) {
         return AsciiOnly(utf8);

@@ -1,26 +1,27 @@
-// Unit Test1: the window, its defaults, the per-symbology presets, the display request and its drawing.
+// Unit Test1: the window, its defaults, the per-symbology presets, the display request and its drawing, and the
+// copy and save of its picture.
 #include "window/Test1.h"
 
-#include "barcode/barcode.h"
 #include "window/ErrorReport.h"
-#include "window/ShiftJis.h"
+#include "window/Symbology.h"
 
+#include <QClipboard>
+#include <QFileDialog>
 #include <QFont>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QSaveFile>
 #include <QScreen>
 
-#include <algorithm>
 #include <array>
-#include <climits>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
 TForm1 *Form1 = nullptr;
 
 namespace {
-
-// The item index of CB01.
-enum class Symbology { Jan = 0, Code39, Code128, Nw7, Itf, Customer };
 
 // The window was laid out with these two faces; where they are missing, IPA Gothic from fonts-ipafont-gothic
 // stands in (proportional for proportional, fixed for fixed), so the Japanese texts render on any machine.
@@ -44,53 +45,22 @@ QFont Face(const QString &family, int pixelHeight)
     return font;
 }
 
-// What picking a symbology does to CHB1, Edit2, Edit3 and Note, by CB01 index. The check box is enabled exactly
-// when it starts out ticked. CR LF breaks a memo line; QLabel shows it as one line break.
-struct OptionPreset
-{
-    bool checkDigit;
-    const char *startText;
-    bool startEnabled;
-    const char *stopText;
-    bool stopEnabled;
-    const char *memo;
+// The memo of each CB01 index. CR LF breaks a memo line; QLabel shows it as one line break.
+constexpr std::array<const char *, window::SYMBOLOGY_COUNT> MEMOS = {
+    "13桁/8桁(数値のみ)で入力して下さい。\r\n12桁/7桁のチェックディジット無しの入力も可能です。",
+    "入力桁は任意です。\r\n数字/アルファベット/7種の記号を使えます。",
+    "入力桁は任意です。\r\n128文字の文字/記号を使えます。\r\n"
+    "特殊キャラクタは「<>」で括って下さい。「>」は「>>」、「<」は「<<」で入力して下さい。",
+    "入力桁は任意です。\r\n数字/10種のアルファベットと記号を使えます。",
+    "入力桁は任意です。(標準物流シンボルの場合は6桁/14桁/16桁)\r\n数値のみで入力して下さい。",
+    "郵便番号7桁 + 整理番号3桁(包括番号の場合)で入力して下さい。",
 };
-
-constexpr std::array<OptionPreset, 6> PRESETS = {{
-    {false, "", false, "", false,
-     "13桁/8桁(数値のみ)で入力して下さい。\r\n12桁/7桁のチェックディジット無しの入力も可能です。"},
-    {true, "*", false, "*", false, "入力桁は任意です。\r\n数字/アルファベット/7種の記号を使えます。"},
-    {false, "A", true, "", false,
-     "入力桁は任意です。\r\n128文字の文字/記号を使えます。\r\n"
-     "特殊キャラクタは「<>」で括って下さい。「>」は「>>」、「<」は「<<」で入力して下さい。"},
-    {true, "A", true, "A", true, "入力桁は任意です。\r\n数字/10種のアルファベットと記号を使えます。"},
-    {true, "", false, "", false,
-     "入力桁は任意です。(標準物流シンボルの場合は6桁/14桁/16桁)\r\n数値のみで入力して下さい。"},
-    {false, "", false, "", false, "郵便番号7桁 + 整理番号3桁(包括番号の場合)で入力して下さい。"},
-}};
-
-// Linear symbols start this many pixel columns from the picture's left edge.
-constexpr int LEFT_MARGIN = 30;
-// A bar column runs from row 0 to this row, which the pen leaves out: rows 0 to 98 are the picture's full height.
-constexpr int BAR_LINE_END = 99;
 
 constexpr QRgb WHITE = qRgb(255, 255, 255);
-constexpr QRgb BLACK = qRgb(0, 0, 0);
 
-// The thirds of a four-state position, bottom first, with their top and bottom rows in units of the
-// magnification: a third is 2m rows high.
-struct Third
-{
-    int bit;
-    int top;
-    int bottom;
-};
-constexpr std::array<Third, 3> THIRDS = {{{1, 4, 6}, {2, 2, 4}, {4, 0, 2}}};
-
-int ClampToInt(long long value)
-{
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
+// The save dialog's filters; the one chosen decides the format.
+const QString PNG_FILTER = QStringLiteral("PNG 画像 (*.png)");
+const QString SVG_FILTER = QStringLiteral("SVG 画像 (*.svg)");
 
 QFrame *MakePanel(QWidget *parent, int bevelWidth)
 {
@@ -117,76 +87,43 @@ QComboBox *MakeList(QWidget *parent, const QStringList &items)
     return list;
 }
 
-// The field's text as the encoders see it: Shift_JIS bytes.
-std::string FieldBytes(const QLineEdit &field)
+// The display request's inputs, read from the controls at the moment the encoder needs them.
+class FormSource final : public window::RequestSource
 {
-    return window::Utf8ToShiftJis(field.text().toStdString());
+public:
+    explicit FormSource(const TForm1 &form) : form_(form) {}
+
+    std::string DataText() const override { return form_.Edit1->text().toStdString(); }
+    bool CheckFlag() const override { return form_.CHB1->isChecked(); }
+    std::string StartText() const override { return form_.Edit2->text().toStdString(); }
+    std::string StopText() const override { return form_.Edit3->text().toStdString(); }
+
+private:
+    const TForm1 &form_;
+};
+
+// The chosen name with the format's extension, added when the user left it out.
+QString WithExtension(const QString &fileName, window::ImageFormat format)
+{
+    if (window::FormatOfFileName(fileName.toStdString()) == format) {
+        return fileName;
+    }
+    return fileName + (format == window::ImageFormat::Svg ? QStringLiteral(".svg") : QStringLiteral(".png"));
 }
 
-// The first byte of the field's text, or character code 0 when it is empty.
-char FirstCharacter(const QLineEdit &field)
+// A saved file: PNG and PBM are the picture's own pixels, SVG the symbol redrawn as vectors with its quiet zones.
+QByteArray EncodeFile(const QImage &picture, const window::Symbol &symbol, window::ImageFormat format)
 {
-    const std::string bytes = FieldBytes(field);
-    return bytes.empty() ? '\0' : bytes.front();
-}
-
-// Calls the one encoder that index selects, reading only the controls that encoder needs, in the order the
-// encoder takes them. Any other index selects nothing and gives an empty element string.
-std::string EncodeSelected(int index, const TForm1 &form)
-{
-    switch (static_cast<Symbology>(index)) {
-    case Symbology::Jan:
-        return barcode::EncodeJan(FieldBytes(*form.Edit1));
-    case Symbology::Code39: {
-        const std::string data = FieldBytes(*form.Edit1);
-        return barcode::EncodeCode39(data, form.CHB1->isChecked());
+    switch (format) {
+    case window::ImageFormat::Svg:
+        return QByteArray::fromStdString(
+            window::SvgDocument(symbol, window::SizedLayout(symbol, window::DEFAULT_BAR_HEIGHT)));
+    case window::ImageFormat::Pbm:
+        return window::PbmData(picture);
+    case window::ImageFormat::Png:
+        break;
     }
-    case Symbology::Code128: {
-        const std::string data = FieldBytes(*form.Edit1);
-        const char start = FirstCharacter(*form.Edit2);
-        return barcode::EncodeCode128(data, start);
-    }
-    case Symbology::Nw7: {
-        const std::string data = FieldBytes(*form.Edit1);
-        const char start = FirstCharacter(*form.Edit2);
-        const char stop = FirstCharacter(*form.Edit3);
-        return barcode::EncodeNw7(data, start, stop, form.CHB1->isChecked());
-    }
-    case Symbology::Itf: {
-        const std::string data = FieldBytes(*form.Edit1);
-        return barcode::EncodeItf(data, form.CHB1->isChecked());
-    }
-    case Symbology::Customer:
-        return barcode::EncodeCustomer(window::PadCustomerData(FieldBytes(*form.Edit1)));
-    }
-    return {};
-}
-
-// Linear reading: each digit v is a bar (odd) or a space (even) of v div 2 + 1 modules. Every pixel column of
-// a bar is its own one-pixel line. A non-digit stops the drawing there with EConvertError.
-void DrawLinear(TForm1 &form, const std::string &elements, int magnification)
-{
-    int x = 0;
-    for (const char c : elements) {
-        const int v = barcode::ReadDigit(c);
-        const int width = (v / 2 + 1) * magnification;
-        if (v % 2 == 0) {
-            x += width;
-            continue;
-        }
-        for (int column = 0; column < width; ++column) {
-            form.DrawModuleLine(x);
-            ++x;
-        }
-    }
-}
-
-// Four-state reading: each digit is one position, a mask over the thirds of the height.
-void DrawFourState(TForm1 &form, const std::string &elements, int magnification)
-{
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        form.DrawCustomerBar(static_cast<int>(i), magnification, barcode::ReadDigit(elements[i]));
-    }
+    return window::PngData(picture);
 }
 
 } // namespace
@@ -283,6 +220,21 @@ TForm1::TForm1(QWidget *parent)
     connect(CB01, &QComboBox::activated, this, [this] { window::RunReported([this] { CB01Change(CB01); }); });
     connect(Disp, &QPushButton::clicked, this, [this] { window::RunReported([this] { DispClick(Disp); }); });
 
+    // The export lives in the picture's context menu. Copy takes no shortcut, so Ctrl+C keeps copying the selected
+    // text of the fields; Ctrl+S saves from anywhere in the window.
+    CopyAction = new QAction(QStringLiteral("コピー"), this);
+    SaveAction = new QAction(QStringLiteral("名前を付けて保存..."), this);
+    CopyAction->setObjectName(QStringLiteral("CopyAction"));
+    SaveAction->setObjectName(QStringLiteral("SaveAction"));
+    SaveAction->setShortcut(QKeySequence::Save);
+    SaveAction->setShortcutContext(Qt::WindowShortcut);
+    Image1->addAction(CopyAction);
+    Image1->addAction(SaveAction);
+    Image1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(CopyAction, &QAction::triggered, this, [this] { window::RunReported([this] { CopyPicture(); }); });
+    connect(SaveAction, &QAction::triggered, this, [this] { window::RunReported([this] { SavePictureAs(); }); });
+    SetShownSymbol(std::nullopt);
+
     if (const QScreen *screen = this->screen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
@@ -300,7 +252,7 @@ void TForm1::FormShow(QObject *)
         return;
     }
     // Setting the index from code runs no handler, so the presets are applied by hand.
-    CB01->setCurrentIndex(static_cast<int>(Symbology::Jan));
+    CB01->setCurrentIndex(static_cast<int>(window::Symbology::Jan));
     CB01Change(CB01);
     CB02->setCurrentIndex(1);
     Tag = 1;
@@ -313,53 +265,93 @@ void TForm1::CB01Change(QObject *Sender)
         return;
     }
     const int index = list->currentIndex();
-    if (index < 0 || index >= static_cast<int>(PRESETS.size())) {
+    const window::OptionPreset *preset = window::PresetOf(index);
+    if (preset == nullptr) {
         return;
     }
-    const OptionPreset &preset = PRESETS[index];
-    CHB1->setEnabled(preset.checkDigit);
-    CHB1->setChecked(preset.checkDigit);
-    Edit2->setText(QString::fromUtf8(preset.startText));
-    Edit2->setEnabled(preset.startEnabled);
-    Edit3->setText(QString::fromUtf8(preset.stopText));
-    Edit3->setEnabled(preset.stopEnabled);
-    Note->setText(QString::fromUtf8(preset.memo));
+    CHB1->setEnabled(preset->checkDigit);
+    CHB1->setChecked(preset->checkDigit);
+    Edit2->setText(QString::fromUtf8(preset->startText));
+    Edit2->setEnabled(preset->startEnabled);
+    Edit3->setText(QString::fromUtf8(preset->stopText));
+    Edit3->setEnabled(preset->stopEnabled);
+    Note->setText(QString::fromUtf8(MEMOS[index]));
 }
 
+// The picture is cleared and the actions disabled before anything can fail, so that an error or a refusal leaves
+// a white picture with nothing to export.
 void TForm1::DispClick(QObject *)
 {
+    SetShownSymbol(std::nullopt);
     window::Canvas &canvas = Image1->GetCanvas();
     canvas.SetBrushColor(WHITE);
     canvas.FillRect(0, 0, Image1->width(), Image1->height());
 
-    const std::string elements = EncodeSelected(CB01->currentIndex(), *this);
+    const std::string elements = window::EncodeSelected(CB01->currentIndex(), FormSource(*this));
     const int magnification = CB02->currentIndex() + 1;
-    if (CB01->currentIndex() == static_cast<int>(Symbology::Customer)) {
-        DrawFourState(*this, elements, magnification);
+    const window::Reading reading = window::ReadingOf(CB01->currentIndex());
+    if (reading == window::Reading::FourState) {
+        window::WalkFourState(elements, magnification,
+                              [this](int position, int m, int mask) { DrawCustomerBar(position, m, mask); });
     } else {
-        DrawLinear(*this, elements, magnification);
+        window::WalkLinear(elements, magnification, [this](int x) { DrawModuleLine(x); });
+    }
+    if (!elements.empty() && magnification > 0) {
+        SetShownSymbol(window::Symbol{elements, reading, magnification});
     }
 }
 
 void TForm1::DrawModuleLine(int x)
 {
-    const int column = ClampToInt(static_cast<long long>(x) + LEFT_MARGIN);
-    window::Canvas &canvas = Image1->GetCanvas();
-    canvas.MoveTo(column, 0);
-    canvas.LineTo(column, BAR_LINE_END);
+    window::DrawModuleLine(Image1->GetCanvas(), window::PICTURE_LINEAR, x);
 }
 
 // Position i covers columns (i - 1)·m to i·m - 1, so position 0 lies left of the picture and never shows.
 void TForm1::DrawCustomerBar(int position, int magnification, int mask)
 {
-    window::Canvas &canvas = Image1->GetCanvas();
-    canvas.SetBrushColor(BLACK);
-    const long long m = magnification;
-    const int left = ClampToInt((position - 1LL) * m);
-    const int right = ClampToInt(position * m);
-    for (const Third &third : THIRDS) {
-        if ((mask & third.bit) != 0) {
-            canvas.FillRect(left, ClampToInt(third.top * m), right, ClampToInt(third.bottom * m));
-        }
+    window::DrawCustomerBar(Image1->GetCanvas(), window::PICTURE_FOUR_STATE, position, magnification, mask);
+}
+
+void TForm1::SetShownSymbol(std::optional<window::Symbol> symbol)
+{
+    shownSymbol_ = std::move(symbol);
+    CopyAction->setEnabled(shownSymbol_.has_value());
+    SaveAction->setEnabled(shownSymbol_.has_value());
+}
+
+void TForm1::CopyPicture()
+{
+    if (shownSymbol_) {
+        QGuiApplication::clipboard()->setImage(Image1->Bitmap());
+    }
+}
+
+void TForm1::SavePictureAs()
+{
+    if (!shownSymbol_) {
+        return;
+    }
+    QString filter = PNG_FILTER;
+    const QString fileName =
+        QFileDialog::getSaveFileName(this, QStringLiteral("名前を付けて保存"), QStringLiteral("barcode.png"),
+                                     PNG_FILTER + QStringLiteral(";;") + SVG_FILTER, &filter);
+    if (fileName.isEmpty()) {
+        return;
+    }
+    const window::ImageFormat format = filter == SVG_FILTER ? window::ImageFormat::Svg : window::ImageFormat::Png;
+    SavePicture(WithExtension(fileName, format), format);
+}
+
+// QSaveFile writes beside the target and renames only a complete file over it, so a failed save destroys nothing.
+void TForm1::SavePicture(const QString &fileName, window::ImageFormat format)
+{
+    if (!shownSymbol_) {
+        return;
+    }
+    const QByteArray data = EncodeFile(Image1->Bitmap(), *shownSymbol_, format);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        throw std::runtime_error(
+            QStringLiteral("'%1' に保存できません (%2)").arg(fileName, file.errorString()).toStdString());
     }
 }

@@ -2,8 +2,11 @@
 // element strings they return into the picture Image1.
 #pragma once
 
-#include "window/Canvas.h"
+#include "window/Drawing.h"
+#include "window/ImageExport.h"
+#include "window/TImage.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -12,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
+
+#include <optional>
 
 class TForm1 : public QWidget
 {
@@ -57,8 +62,30 @@ public:
     // The dark thirds (mask bits 4 top, 2 middle, 1 bottom) of one position of the four-state symbol.
     void DrawCustomerBar(int position, int magnification, int mask);
 
+    // The picture's context menu: "コピー" puts the picture on the clipboard as an image, "名前を付けて保存..."
+    // (also Ctrl+S) saves it. Both are enabled exactly while the picture shows a symbol that Disp drew: a press
+    // that ends in an error, a refusal or nothing selected disables them again.
+    QAction *CopyAction;
+    QAction *SaveAction;
+
+    // The picture's pixels onto the clipboard.
+    void CopyPicture();
+    // Asks for a file name and a format (the dialog's filter, PNG or SVG), then saves.
+    void SavePictureAs();
+    // PNG (and PBM): the picture's pixels, exactly. SVG: the last symbol drawn, as vectors, sized to the symbol
+    // with its quiet zones. Throws std::runtime_error when the file cannot be written; an existing file of that
+    // name is then left as it was, and the picture is never touched.
+    void SavePicture(const QString &fileName, window::ImageFormat format);
+
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    // The symbol the picture shows, kept for the SVG export and the actions' enabled state only: the picture
+    // itself stays the source of what is copied and saved as PNG.
+    std::optional<window::Symbol> shownSymbol_;
+
+    void SetShownSymbol(std::optional<window::Symbol> symbol);
 };
 
 // The one window, created by the main block.

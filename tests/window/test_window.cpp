@@ -6,7 +6,14 @@
 #include "window/ShiftJis.h"
 #include "window/Test1.h"
 
+#include "decode_support.h"
+
+#include <QClipboard>
+#include <QFileDialog>
 #include <QFontInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <array>
@@ -151,6 +158,102 @@ QStringList Art(const QImage &picture)
     }
     return rows;
 }
+
+// An SVG's black rectangles drawn on a white canvas of its size, as any SVG renderer draws them.
+QImage RasteriseSvg(const QByteArray &svg)
+{
+    QXmlStreamReader reader(svg);
+    QImage picture;
+    bool inBlack = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        const auto a = reader.attributes();
+        if (reader.isStartElement() && reader.name() == QStringLiteral("svg")) {
+            picture = QImage(a.value("width").toInt(), a.value("height").toInt(), QImage::Format_RGB32);
+            picture.fill(WHITE);
+        } else if (reader.isStartElement() && reader.name() == QStringLiteral("g")) {
+            inBlack = a.value("fill") == QStringLiteral("#000000");
+        } else if (reader.isStartElement() && reader.name() == QStringLiteral("rect") && inBlack) {
+            const QRect bar(a.value("x").toInt(), a.value("y").toInt(), a.value("width").toInt(),
+                            a.value("height").toInt());
+            for (int x = bar.left(); x <= bar.right(); ++x) {
+                for (int y = bar.top(); y <= bar.bottom(); ++y) {
+                    picture.setPixel(x, y, BLACK);
+                }
+            }
+        }
+    }
+    return reader.hasError() ? QImage() : picture;
+}
+
+// What the independent reader (zxing-cpp) finds in a picture: format and data, or "nothing read".
+QString Decoded(const QImage &picture)
+{
+    const peer::Reading reading = peer::ReadSymbol(picture);
+    return reading.Found() ? QString::fromStdString(reading.format + " " + peer::Printable(reading.text))
+                           : QStringLiteral("nothing read");
+}
+
+// Answers the next save dialog once it is open: picks the filter, enters the file name and accepts, or cancels when
+// no file name is given. The dialog runs its own event loop, so the answer comes from a timer.
+class SaveDialogAnswer
+{
+public:
+    SaveDialogAnswer(const QString &fileName, const QString &filter) : fileName_(fileName), filter_(filter)
+    {
+        timer_.callOnTimeout([this] { Poll(); });
+        timer_.start(10);
+    }
+
+    bool Seen() const { return seen_; }
+    QStringList Filters() const { return filters_; }
+
+private:
+    void Poll()
+    {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        // A dialog that never opens stops the polling after five seconds.
+        if (dialog == nullptr) {
+            if (++polls_ > 500) {
+                timer_.stop();
+            }
+            return;
+        }
+        timer_.stop();
+        seen_ = true;
+        filters_ = dialog->nameFilters();
+        if (fileName_.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectNameFilter(filter_);
+        // The name typed into the name field, as a user types a whole path there.
+        auto *nameField = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (nameField == nullptr) {
+            dialog->reject();
+            return;
+        }
+        nameField->setText(fileName_);
+        // QFileDialog keeps its own accept() protected; through QDialog it still checks the name as a user's OK does.
+        static_cast<QDialog *>(dialog)->accept();
+        // A dialog that does not take the name is closed, so that a failing test cannot hang.
+        if (dialog->isVisible()) {
+            dialog->reject();
+        }
+    }
+
+    QString fileName_;
+    QString filter_;
+    QTimer timer_;
+    int polls_ = 0;
+    bool seen_ = false;
+    QStringList filters_;
+};
+
+const QString COPY_ITEM = QStringLiteral("コピー");
+const QString SAVE_ITEM = QStringLiteral("名前を付けて保存...");
+const QString PNG_FILTER = QStringLiteral("PNG 画像 (*.png)");
+const QString SVG_FILTER = QStringLiteral("SVG 画像 (*.svg)");
 
 } // namespace
 
@@ -894,6 +997,228 @@ private slots:
         window::Canvas canvas(bitmap);
         script(canvas);
         QCOMPARE(Art(bitmap), picture);
+    }
+
+private:
+    // Right-clicks the picture and reads its context menu: every item's text, " (disabled)" after a disabled one.
+    // Picks the item named pick when it is enabled, and otherwise closes the menu.
+    static QStringList UsePictureMenu(TForm1 &form, const QString &pick)
+    {
+        QStringList items;
+        bool looked = false;
+        QTimer::singleShot(0, &form, [&] {
+            looked = true;
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (menu == nullptr) {
+                return;
+            }
+            QAction *chosen = nullptr;
+            for (QAction *action : menu->actions()) {
+                items << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
+                if (action->text() == pick && action->isEnabled()) {
+                    chosen = action;
+                }
+            }
+            if (chosen != nullptr) {
+                menu->setActiveAction(chosen);
+                QTest::keyClick(menu, Qt::Key_Return);
+            } else {
+                menu->close();
+            }
+        });
+        // Through the window's platform window, as the system delivers a click: Qt makes the context menu event.
+        QTest::mouseClick(form.windowHandle(), Qt::RightButton, Qt::NoModifier,
+                          form.Image1->mapTo(&form, QPoint(100, 50)));
+        if (!QTest::qWaitFor([&] { return looked; })) {
+            qWarning("the picture's menu was never looked at");
+        }
+        return items;
+    }
+
+    static bool ExportEnabled(const TForm1 &form)
+    {
+        if (form.CopyAction->isEnabled() != form.SaveAction->isEnabled()) {
+            qWarning("copy and save disagree");
+        }
+        return form.CopyAction->isEnabled();
+    }
+
+private slots:
+    void exportIsDisabledBeforeAnySymbol()
+    {
+        const auto form = ShownForm();
+        QCOMPARE(UsePictureMenu(*form, COPY_ITEM),
+                 QStringList({COPY_ITEM + QStringLiteral(" (disabled)"), SAVE_ITEM + QStringLiteral(" (disabled)")}));
+        QVERIFY(!ExportEnabled(*form));
+        // Ctrl+S in the active window does nothing either: no dialog opens.
+        const SaveDialogAnswer answer({}, {});
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        QTest::qWait(50);
+        QVERIFY(!answer.Seen());
+    }
+
+    void exportFollowsTheLastPress_data()
+    {
+        QTest::addColumn<int>("symbology");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("magnification");
+        QTest::addColumn<bool>("enabled");
+
+        QTest::newRow("EAN-13 drawn") << int(JAN) << "490123456789" << 2 << true;
+        QTest::newRow("customer barcode drawn") << int(CUSTOMER) << "1234567" << 1 << true;
+        QTest::newRow("digit error leaves the picture white") << int(JAN) << "49012345678A" << 2 << false;
+        QTest::newRow("Code 128 refusal") << int(CODE128) << "日本" << 2 << false;
+        QTest::newRow("character without a Shift_JIS form") << int(CUSTOMER) << "123€" << 2 << false;
+        QTest::newRow("no magnification selected") << int(JAN) << "490123456789" << 0 << false;
+        QTest::newRow("no symbology selected") << -1 << "490123456789" << 2 << false;
+    }
+
+    // Enabled exactly while the picture shows a symbol that Disp drew; a press that leaves it white disables both.
+    void exportFollowsTheLastPress()
+    {
+        QFETCH(int, symbology);
+        QFETCH(QString, text);
+        QFETCH(int, magnification);
+        QFETCH(bool, enabled);
+
+        const auto form = ShownForm();
+        DrawSomething(*form);
+        QVERIFY(ExportEnabled(*form));
+        if (symbology >= 0) {
+            PickSymbology(*form, symbology);
+        } else {
+            form->CB01->setCurrentIndex(-1);
+        }
+        form->CB02->setCurrentIndex(magnification - 1);
+        TypeData(*form, text);
+        PressDisp(*form);
+        QCOMPARE(ExportEnabled(*form), enabled);
+        const QString mark = enabled ? QString() : QStringLiteral(" (disabled)");
+        QCOMPARE(UsePictureMenu(*form, QString()), QStringList({COPY_ITEM + mark, SAVE_ITEM + mark}));
+    }
+
+    void menuCopiesThePictureToTheClipboard()
+    {
+        const auto form = ShownForm();
+        PickSymbology(*form, CUSTOMER);
+        TypeData(*form, QStringLiteral("1234567"));
+        PressDisp(*form);
+        QGuiApplication::clipboard()->clear();
+        QCOMPARE(UsePictureMenu(*form, COPY_ITEM), QStringList({COPY_ITEM, SAVE_ITEM}));
+        const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(copied != nullptr && copied->hasImage());
+        QCOMPARE(Difference(QGuiApplication::clipboard()->image(), form->Image1->Bitmap()), QString());
+        QVERIFY(reports_.isEmpty());
+    }
+
+    // Copying the picture has no shortcut of its own, so Ctrl+C in a field copies its selected text as always.
+    void ctrlCStillCopiesSelectedText()
+    {
+        const auto form = ShownForm();
+        DrawSomething(*form);
+        QGuiApplication::clipboard()->clear();
+        form->Edit1->setFocus();
+        form->Edit1->setSelection(0, 4);
+        QTest::keyClick(form->Edit1, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("4901"));
+        QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasImage());
+    }
+
+    void savePictureAs_data()
+    {
+        QTest::addColumn<bool>("byShortcut");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("written");
+
+        QTest::newRow("PNG from the menu, extension added") << false << PNG_FILTER << "picture"
+                                                            << "picture.png";
+        QTest::newRow("PNG by Ctrl+S") << true << PNG_FILTER << "picture.png"
+                                       << "picture.png";
+        QTest::newRow("SVG from the menu") << false << SVG_FILTER << "symbol.svg"
+                                           << "symbol.svg";
+        QTest::newRow("SVG, extension added") << true << SVG_FILTER << "symbol"
+                                              << "symbol.svg";
+    }
+
+    // PNG is exactly the picture; SVG is the symbol as vectors with its quiet zone. Both decode.
+    void savePictureAs()
+    {
+        QFETCH(bool, byShortcut);
+        QFETCH(QString, filter);
+        QFETCH(QString, name);
+        QFETCH(QString, written);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const auto form = ShownForm();
+        DrawSomething(*form);
+        const SaveDialogAnswer answer(dir.filePath(name), filter);
+        if (byShortcut) {
+            form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(form.get()));
+            QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        } else {
+            QCOMPARE(UsePictureMenu(*form, SAVE_ITEM), QStringList({COPY_ITEM, SAVE_ITEM}));
+        }
+        QTRY_VERIFY(answer.Seen());
+        QCOMPARE(answer.Filters(), QStringList({PNG_FILTER, SVG_FILTER}));
+        QVERIFY(reports_.isEmpty());
+        QVERIFY2(QFile::exists(dir.filePath(written)), qPrintable(dir.filePath(written)));
+        QFile file(dir.filePath(written));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray contents = file.readAll();
+        if (filter == PNG_FILTER) {
+            const QImage saved = QImage::fromData(contents, "PNG");
+            QCOMPARE(Difference(saved, form->Image1->Bitmap()), QString());
+            QCOMPARE(Decoded(saved), QStringLiteral("EAN-13 4901234567894"));
+        } else {
+            const QImage drawn = RasteriseSvg(contents);
+            // 96 modules and 10 of quiet zone each side, at x2; bars 99 rows high, the first after the quiet zone.
+            QCOMPARE(drawn.size(), QSize(232, 99));
+            QVERIFY(contents.contains("<rect x=\"20\" y=\"0\" width=\"2\" height=\"99\"/>"));
+            QCOMPARE(Decoded(drawn), QStringLiteral("EAN-13 4901234567894"));
+        }
+    }
+
+    void cancelledSaveWritesNothing()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const auto form = ShownForm();
+        DrawSomething(*form);
+        const SaveDialogAnswer answer({}, {});
+        UsePictureMenu(*form, SAVE_ITEM);
+        QTRY_VERIFY(answer.Seen());
+        QVERIFY(reports_.isEmpty());
+        QVERIFY(QDir(dir.path()).isEmpty());
+    }
+
+    // A folder that is a file cannot be written by anyone: the error box names the file, and the picture and the
+    // actions stay as they were.
+    void saveToUnwritableFolderShowsTheError()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile blocker(dir.filePath(QStringLiteral("folder")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString target = dir.filePath(QStringLiteral("folder/picture.png"));
+
+        const auto form = ShownForm();
+        DrawSomething(*form);
+        const QImage before = form->Image1->Bitmap();
+        const SaveDialogAnswer answer(target, PNG_FILTER);
+        UsePictureMenu(*form, SAVE_ITEM);
+        QTRY_VERIFY(answer.Seen());
+        QTRY_COMPARE(reports_.size(), 1);
+        QVERIFY2(reports_.front().startsWith(QStringLiteral("'%1' に保存できません (").arg(target)),
+                 qPrintable(reports_.front()));
+        QVERIFY(!QFile::exists(target));
+        QCOMPARE(Difference(form->Image1->Bitmap(), before), QString());
+        QVERIFY(ExportEnabled(*form));
     }
 };
 

@@ -1,0 +1,19 @@
+// barcode-encode's work once its options are known: one DATA or a batch of lines, to element strings on standard
+// output or to image files.
+#pragma once
+
+#include "cli/Options.h"
+
+#include <cstdio>
+
+namespace cli {
+
+// Encodes options.data and writes the result. Returns the exit status: 0, or 1 when it was not encoded or not
+// written, with the reason on err.
+int EncodeOne(const Options &options, std::FILE *out, std::FILE *err);
+
+// Encodes every line of in, as --batch. Returns 0 when every line was done, 1 when some line failed or in could not
+// be read or out not written.
+int EncodeBatch(const Options &options, std::FILE *in, std::FILE *out, std::FILE *err);
+
+} // namespace cli

@@ -1,0 +1,47 @@
+// barcode-encode's command line: what the user asked for, checked against what each symbology takes.
+#pragma once
+
+#include "window/ImageExport.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// Bad usage: what is wrong, for standard error; the program then shows its usage and exits with status 2.
+class UsageError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Options
+{
+    bool help = false;
+    // The CB01 index of -t, and its name as typed.
+    int symbology = -1;
+    std::string typeName;
+    bool check = false;
+    // The texts of the start and stop fields (UTF-8), the window's presets unless given.
+    std::string start;
+    std::string stop;
+    int magnification = 2;
+    // -o: a file name, or with --batch a pattern in which {n} stands for the line number.
+    std::optional<std::string> output;
+    window::ImageFormat format = window::ImageFormat::Png;
+    std::optional<int> height;
+    bool picture = false;
+    bool batch = false;
+    std::string data;
+};
+
+// The options of args (the arguments after the program's name). Raises UsageError.
+Options ParseOptions(const std::vector<std::string> &args);
+
+// The short usage shown after a usage error, and the full text of --help.
+std::string UsageText();
+std::string HelpText();
+
+} // namespace cli

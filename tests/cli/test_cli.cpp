@@ -1,0 +1,861 @@
+// barcode-encode run as a user runs it: arguments, standard input, and what comes back on standard output, standard
+// error, in the exit status and in the files written. Expected element strings are written out by hand from the
+// symbologies' worked examples and standards; pictures are checked against the window itself, driven with the same
+// settings, and image files are read back with an independent decoder (zxing-cpp).
+#include "window/ErrorReport.h"
+#include "window/Test1.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include "decode_support.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// --- Element strings written out by hand -----------------------------------------------------------------------
+
+// EAN-13 of 490123456789 (check digit 4) and EAN-8 of 4901234 (check digit 7): the two worked examples.
+const std::string EAN13_490123456789 = "101"
+                                       "0001011"
+                                       "0100111"
+                                       "0011001"
+                                       "0010011"
+                                       "0100001"
+                                       "0011101"
+                                       "01010"
+                                       "1001110"
+                                       "1010000"
+                                       "1000100"
+                                       "1001000"
+                                       "1110100"
+                                       "1011100"
+                                       "1010";
+const std::string EAN8_4901234 = "101"
+                                 "0100011"
+                                 "0001011"
+                                 "0001101"
+                                 "0011001"
+                                 "01010"
+                                 "1101100"
+                                 "1000010"
+                                 "1011100"
+                                 "1000100"
+                                 "1010";
+
+// Code 39, ISO/IEC 16388: "*" is n w n n w n w n n and "0" is n n n w w n w n n, each followed by the gap.
+const std::string C39_STAR = "1210303010";
+const std::string C39_0 = "1012303010";
+
+// Code 128, ISO/IEC 15417 widths: start A 2 1 1 4 1 2, start B 2 1 1 2 1 4, start C 2 1 1 2 3 2, value 12 1 1 2 2 3 2,
+// value 14 1 2 2 2 3 1, value 33 ("A") 1 1 1 3 2 3, value 34 1 3 1 1 2 3, stop 2 3 3 1 1 1 2.
+const std::string C128_START_A = "301612";
+const std::string C128_START_B = "301216";
+const std::string C128_START_C = "301252";
+const std::string C128_12 = "103252";
+const std::string C128_14 = "123250";
+const std::string C128_33 = "101434";
+const std::string C128_34 = "141034";
+const std::string C128_STOP = "3450103";
+
+// NW-7, EN 798 (bar, space, ... bar, then the gap): A n n w w n w n, B n w n w n n w, D n n n w w w n, 0 n n n n n w w.
+const std::string NW7_A = "10321210";
+const std::string NW7_B = "12121030";
+const std::string NW7_D = "10123210";
+const std::string NW7_0 = "10101230";
+// 1 n n n n w w n, 2 n n n w n n w, 3 w w n n n n n, 4 n n w n n w n, 5 w n n n n w n, 6 n w n n n n w.
+const std::string NW7_123456 = "10103210"
+                               "10121030"
+                               "32101010"
+                               "10301210"
+                               "30101210"
+                               "12101030";
+
+// ITF, ISO/IEC 16390: start n n n n, stop w n n; "12" interleaves 1 (w n n n w) as bars with 2 (n w n n w) as
+// spaces, "17" 1 with 7 (n n n w w).
+const std::string ITF_START = "1010";
+const std::string ITF_STOP = "301";
+const std::string ITF_12 = "3012101032";
+const std::string ITF_17 = "3010101232";
+// 1234567 with its check digit 0 (sum 60): pairs 12, 34 (w w n n n / n n w n w), 56 (w n w n n / n w w n n) and
+// 70 (n n n w w / n n w w n).
+const std::string ITF_12345670 = "3012101032"
+                                 "3030121012"
+                                 "3012321010"
+                                 "1010123230";
+
+// Customer barcode: start, stop, the blank CC4 and the check patterns of the worked examples.
+const std::string CUSTOMER_START = "007030";
+const std::string CUSTOMER_STOP = "307000";
+const std::string CUSTOMER_DIGITS_1_TO_7 = "707020"
+                                           "703060"
+                                           "307060"
+                                           "706030"
+                                           "702070"
+                                           "306070"
+                                           "607030";
+
+std::string Repeat(const std::string &piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += piece;
+    }
+    return out;
+}
+
+const std::string CC4 = "203060";
+// "1234567" and 13 blanks: sum 210, check CC8; 21 blanks: 20 × CC4, sum 280, check 5.
+const std::string CUSTOMER_1234567 =
+    CUSTOMER_START + CUSTOMER_DIGITS_1_TO_7 + Repeat(CC4, 13) + "707070" + CUSTOMER_STOP;
+const std::string CUSTOMER_EMPTY = CUSTOMER_START + Repeat(CC4, 20) + "702070" + CUSTOMER_STOP;
+
+// --- Running the tool ------------------------------------------------------------------------------------------
+
+struct ToolRun
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+ToolRun RunTool(const std::vector<std::string> &args, const std::string &input = {},
+                const QString &directory = QString())
+{
+    QProcess process;
+    QStringList arguments;
+    for (const std::string &arg : args) {
+        arguments << QString::fromStdString(arg);
+    }
+    if (!directory.isEmpty()) {
+        process.setWorkingDirectory(directory);
+    }
+    // No display at all: the tool must not need one.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(BARCODE_ENCODE), arguments);
+    if (!process.waitForStarted()) {
+        ADD_FAILURE() << "barcode-encode did not start";
+        return {};
+    }
+    process.write(input.data(), static_cast<qint64>(input.size()));
+    process.closeWriteChannel();
+    process.waitForFinished(120000);
+    ToolRun run;
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+std::string ReadFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.readAll().toStdString();
+}
+
+// --- Pictures worked out by hand -------------------------------------------------------------------------------
+
+// The linear reading drawn from scratch: digit v is v / 2 + 1 modules, a bar when odd, after a left margin, bars
+// over the whole height.
+QImage LinearImage(const std::string &elements, int magnification, int width, int height, int left)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    int x = left;
+    for (const char c : elements) {
+        const int v = c - '0';
+        const int w = (v / 2 + 1) * magnification;
+        for (int column = x; v % 2 == 1 && column < x + w && column < width; ++column) {
+            for (int y = 0; y < height; ++y) {
+                image.setPixel(column, y, qRgb(0, 0, 0));
+            }
+        }
+        x += w;
+    }
+    return image;
+}
+
+// The four-state reading drawn from scratch: position i at columns left + i·m, thirds 4, 2, 1 from the top, each 2m.
+QImage FourStateImage(const std::string &elements, int magnification, int width, int left)
+{
+    QImage image(width, 6 * magnification, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const int bits[] = {4, 2, 1};
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        for (int dx = 0; dx < magnification; ++dx) {
+            for (int y = 0; y < 6 * magnification; ++y) {
+                if (((elements[i] - '0') & bits[y / (2 * magnification)]) != 0) {
+                    image.setPixel(left + static_cast<int>(i) * magnification + dx, y, qRgb(0, 0, 0));
+                }
+            }
+        }
+    }
+    return image;
+}
+
+// Empty when the two pictures agree pixel for pixel; otherwise where they first differ.
+std::string Difference(const QImage &actual, const QImage &expected)
+{
+    if (actual.size() != expected.size()) {
+        return "size " + std::to_string(actual.width()) + " x " + std::to_string(actual.height()) + ", expected " +
+               std::to_string(expected.width()) + " x " + std::to_string(expected.height());
+    }
+    for (int y = 0; y < actual.height(); ++y) {
+        for (int x = 0; x < actual.width(); ++x) {
+            if ((actual.pixel(x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF)) {
+                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") differs";
+            }
+        }
+    }
+    return {};
+}
+
+// The SVG's black rectangles drawn on a white canvas of its size: the picture any SVG renderer makes of it.
+QImage RasteriseSvg(const std::string &svg)
+{
+    QXmlStreamReader reader(QByteArray::fromStdString(svg));
+    QImage image;
+    bool inBlack = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QStringLiteral("svg")) {
+            image = QImage(reader.attributes().value("width").toInt(), reader.attributes().value("height").toInt(),
+                           QImage::Format_RGB32);
+            image.fill(Qt::white);
+        } else if (reader.isStartElement() && reader.name() == QStringLiteral("g")) {
+            inBlack = reader.attributes().value("fill") == QStringLiteral("#000000");
+        } else if (reader.isEndElement() && reader.name() == QStringLiteral("g")) {
+            inBlack = false;
+        } else if (reader.isStartElement() && reader.name() == QStringLiteral("rect") && inBlack) {
+            const auto a = reader.attributes();
+            const int x = a.value("x").toInt();
+            const int y = a.value("y").toInt();
+            for (int px = x; px < x + a.value("width").toInt(); ++px) {
+                for (int py = y; py < y + a.value("height").toInt(); ++py) {
+                    image.setPixel(px, py, qRgb(0, 0, 0));
+                }
+            }
+        }
+    }
+    if (reader.hasError()) {
+        ADD_FAILURE() << "SVG does not parse: " << reader.errorString().toStdString();
+    }
+    return image;
+}
+
+// The black rectangles of an SVG as "x,y,w,h" in document order.
+std::vector<std::string> SvgBars(const std::string &svg)
+{
+    QXmlStreamReader reader(QByteArray::fromStdString(svg));
+    std::vector<std::string> bars;
+    bool inBlack = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QStringLiteral("g")) {
+            inBlack = reader.attributes().value("fill") == QStringLiteral("#000000");
+        } else if (reader.isStartElement() && reader.name() == QStringLiteral("rect") && inBlack) {
+            const auto a = reader.attributes();
+            bars.push_back(QStringLiteral("%1,%2,%3,%4")
+                               .arg(a.value("x"), a.value("y"), a.value("width"), a.value("height"))
+                               .toStdString());
+        }
+    }
+    return bars;
+}
+
+// Binary PBM read back: 1 bits are black.
+QImage ReadPbm(const std::string &data)
+{
+    int width = 0;
+    int height = 0;
+    int offset = 0;
+    if (std::sscanf(data.c_str(), "P4\n%d %d\n%n", &width, &height, &offset) != 2 || offset == 0) {
+        ADD_FAILURE() << "not a binary PBM";
+        return {};
+    }
+    QImage image(width, height, QImage::Format_RGB32);
+    const int rowBytes = (width + 7) / 8;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto byte = static_cast<unsigned char>(data[offset + y * rowBytes + x / 8]);
+            image.setPixel(x, y, (byte & (0x80 >> (x % 8))) != 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        }
+    }
+    return image;
+}
+
+// What the independent reader finds in the image: the format's name and the data, or "nothing read".
+std::string Decode(const QImage &image, const peer::ReadOptions &options = {})
+{
+    const peer::Reading reading = peer::ReadSymbol(image, options);
+    return reading.Found() ? reading.format + " " + peer::Printable(reading.text) : "nothing read";
+}
+
+// --- Element strings -------------------------------------------------------------------------------------------
+
+struct ElementCase
+{
+    const char *name;
+    std::vector<std::string> args;
+    std::string expected;
+    const char *source;
+};
+
+const ElementCase ELEMENT_CASES[] = {
+    {"EAN-13", {"-t", "ean", "490123456789"}, EAN13_490123456789, "EAN-13 worked example"},
+    {"EAN-13 typed wrong check digit", {"-t", "ean", "4901234567890"}, EAN13_490123456789, "check digit replaced"},
+    {"EAN-8", {"-t", "ean", "4901234"}, EAN8_4901234, "EAN-8 worked example"},
+    {"Code 39", {"-t", "code39", "0"}, C39_STAR + C39_0 + C39_STAR, "Code 39 \"0\" example"},
+    {"Code 39 --check", {"-t", "code39", "--check", "0"}, C39_STAR + C39_0 + C39_0 + C39_STAR, "check value 0"},
+    {"Code 128 starts in set A",
+     {"-t", "code128", "A"},
+     C128_START_A + C128_33 + C128_33 + C128_STOP,
+     "(103 + 33) mod 103 = 33"},
+    {"Code 128 --start B",
+     {"-t", "code128", "--start", "B", "A"},
+     C128_START_B + C128_33 + C128_34 + C128_STOP,
+     "(104 + 33) mod 103 = 34"},
+    {"Code 128 --start=C",
+     {"-t", "code128", "--start=C", "<12>"},
+     C128_START_C + C128_12 + C128_14 + C128_STOP,
+     "(105 + 12) mod 103 = 14"},
+    {"NW-7 presets A and A", {"-t", "nw7", "0"}, NW7_A + NW7_0 + NW7_A, "EN 798 A, 0"},
+    {"NW-7 --check", {"-t", "nw7", "--check", "0"}, NW7_A + NW7_0 + NW7_0 + NW7_A, "check value 0"},
+    {"NW-7 --start B --stop D",
+     {"-t", "nw7", "--start", "B", "--stop", "D", "0"},
+     NW7_B + NW7_0 + NW7_D,
+     "EN 798 B, D"},
+    {"ITF", {"-t", "itf", "12"}, ITF_START + ITF_12 + ITF_STOP, "ISO/IEC 16390 pair 12"},
+    {"ITF --check", {"-t", "itf", "--check", "1"}, ITF_START + ITF_17 + ITF_STOP, "1 gets check digit 7"},
+    {"customer barcode padded to 21 bytes",
+     {"-t", "customer", "1234567"},
+     CUSTOMER_1234567,
+     "worked example, check CC8"},
+    {"customer barcode of an empty text", {"-t", "customer", ""}, CUSTOMER_EMPTY, "worked example, 21 blanks"},
+    // "ｱ" is three bytes of UTF-8 but one of Shift_JIS: 20 blanks pad it, the byte is skipped, 19 × CC4 remain,
+    // sum 266 = 14 × 19, check value 0.
+    {"customer barcode counts Shift_JIS bytes",
+     {"-t", "customer", "ｱ"},
+     CUSTOMER_START + Repeat(CC4, 19) + "702020" + CUSTOMER_STOP,
+     "padding counts Shift_JIS bytes"},
+    {"magnification does not change the element string",
+     {"-t", "ean", "-m", "4", "4901234"},
+     EAN8_4901234,
+     "EAN-8 worked example"},
+};
+
+TEST(CliElements, EachSymbologyAndOption)
+{
+    for (const ElementCase &row : ELEMENT_CASES) {
+        SCOPED_TRACE(row.name);
+        SCOPED_TRACE(row.source);
+        const ToolRun run = RunTool(row.args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, row.expected + "\n");
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+// --- Failures --------------------------------------------------------------------------------------------------
+
+struct FailureCase
+{
+    const char *name;
+    std::vector<std::string> args;
+    int status;
+    // The whole of standard error for status 1; for status 2 (usage) a phrase it contains.
+    std::string err;
+};
+
+const FailureCase FAILURE_CASES[] = {
+    {"EAN digit error", {"-t", "ean", "49012345678A"}, 1, "'A' は整数ではありません.\n"},
+    {"EAN names the rightmost non-digit", {"-t", "ean", "A9012345678B"}, 1, "'B' は整数ではありません.\n"},
+    {"-- passes a DATA that starts with -", {"-t", "ean", "--", "-1234567"}, 1, "'-' は整数ではありません.\n"},
+    {"character without a Shift_JIS form", {"-t", "ean", "12😀"}, 1, "'😀' は Shift_JIS で表せない文字です.\n"},
+    {"Code 128 refuses double-byte characters",
+     {"-t", "code128", "日本"},
+     1,
+     "refused: code128 cannot encode this input\n"},
+    {"Code 128 refuses start letter a",
+     {"-t", "code128", "--start", "a", "AB"},
+     1,
+     "refused: code128 cannot encode this input\n"},
+    {"Code 128 with an emptied start field",
+     {"-t", "code128", "--start", "", "AB"},
+     1,
+     "refused: code128 cannot encode this input\n"},
+    {"Code 39 refuses lower case", {"-t", "code39", "abc"}, 1, "refused: code39 cannot encode this input\n"},
+    {"NW-7 refuses start Z", {"-t", "nw7", "--start", "Z", "123"}, 1, "refused: nw7 cannot encode this input\n"},
+    {"no type", {"490123456789"}, 2, "-t TYPE is required"},
+    {"unknown type", {"-t", "qr", "1"}, 2, "unknown type 'qr'"},
+    {"unknown option", {"-t", "ean", "--colour", "1"}, 2, "unknown option '--colour'"},
+    {"a DATA that looks like an option", {"-t", "ean", "-1234567"}, 2, "unknown option '-1234567'"},
+    {"no DATA", {"-t", "ean"}, 2, "DATA is missing"},
+    {"two DATA", {"-t", "ean", "1", "2"}, 2, "one DATA only"},
+    {"-m 0", {"-t", "ean", "-m", "0", "1"}, 2, "-m takes a whole number from 1 to 4"},
+    {"-m 5", {"-t", "ean", "-m", "5", "1"}, 2, "-m takes a whole number from 1 to 4"},
+    {"-m 2x", {"-t", "ean", "-m", "2x", "1"}, 2, "-m takes a whole number from 1 to 4"},
+    {"-m without a value", {"-t", "ean", "1", "-m"}, 2, "-m needs a value"},
+    {"--check for EAN", {"-t", "ean", "--check", "1"}, 2, "--check applies to code39, nw7 and itf only"},
+    {"--check for the customer barcode", {"-t", "customer", "--check", "1"}, 2, "--check applies to"},
+    {"--start for ITF", {"-t", "itf", "--start", "A", "1"}, 2, "--start applies to code128 and nw7 only"},
+    {"--start for Code 39", {"-t", "code39", "--start", "*", "1"}, 2, "--start applies to code128 and nw7 only"},
+    {"--stop for Code 128", {"-t", "code128", "--stop", "A", "1"}, 2, "--stop applies to nw7 only"},
+    {"--start of two characters", {"-t", "nw7", "--start", "AB", "1"}, 2, "--start takes one character"},
+    {"-o with an unknown extension", {"-t", "ean", "-o", "x.gif", "1"}, 2, "must end in .png, .svg or .pbm"},
+    {"--picture without -o", {"-t", "ean", "--picture", "1"}, 2, "--picture needs -o FILE"},
+    {"--height without -o", {"-t", "ean", "--height", "40", "1"}, 2, "--height needs -o FILE"},
+    {"--height 0", {"-t", "ean", "-o", "x.png", "--height", "0", "1"}, 2, "--height takes a whole number"},
+    {"--picture with --height", {"-t", "ean", "-o", "x.png", "--picture", "--height", "40", "1"}, 2, "drop --height"},
+    {"--batch with DATA", {"-t", "ean", "--batch", "1"}, 2, "--batch reads DATA from standard input"},
+    {"--batch -o without {n}", {"-t", "ean", "--batch", "-o", "x.png"}, 2, "needs {n}"},
+};
+
+TEST(CliFailures, MessagesAndExitStatus)
+{
+    for (const FailureCase &row : FAILURE_CASES) {
+        SCOPED_TRACE(row.name);
+        const ToolRun run = RunTool(row.args);
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_EQ(run.out, "") << "a failure prints no element string, not even an empty line";
+        if (row.status == 2) {
+            EXPECT_NE(run.err.find(row.err), std::string::npos) << run.err;
+            EXPECT_EQ(run.err.rfind("barcode-encode: ", 0), 0u) << run.err;
+            EXPECT_NE(run.err.find("Usage: barcode-encode"), std::string::npos) << run.err;
+        } else {
+            EXPECT_EQ(run.err, row.err);
+        }
+    }
+}
+
+TEST(CliFailures, UnwritableFileIsReportedAndNothingIsLeft)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile blocker(dir.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    // A folder that is a file cannot hold anything, whoever runs the test.
+    const std::string path = dir.filePath("file/symbol.png").toStdString();
+    const ToolRun run = RunTool({"-t", "ean", "-o", path, "490123456789"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("cannot write '" + path + "': ", 0), 0u) << run.err;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+}
+
+TEST(CliFailures, ImageTooLargeIsReported)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath("tall.png").toStdString();
+    const ToolRun run = RunTool({"-t", "ean", "-o", path, "--height", "2000000000", "490123456789"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("the image would be 232 x 2000000000 pixels"), std::string::npos) << run.err;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+}
+
+TEST(CliHelp, DocumentsEveryOptionWithAnExamplePerSymbology)
+{
+    const ToolRun run = RunTool({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    for (const char *text : {"-t TYPE", "--check", "--start C", "--stop C", "-m N", "-o FILE", "--height N",
+                             "--picture", "--batch", "{n}", "--help", "Exit status"}) {
+        EXPECT_NE(run.out.find(text), std::string::npos) << text;
+    }
+    for (const char *type : {"ean", "code39", "code128", "nw7", "itf", "customer"}) {
+        EXPECT_NE(run.out.find(std::string("  barcode-encode -t ") + type + " "), std::string::npos) << type;
+    }
+}
+
+// Every example of --help that takes no standard input runs and succeeds, so the help cannot drift from the tool.
+TEST(CliHelp, ExamplesRun)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string help = RunTool({"--help"}).out;
+    const std::string prefix = "  barcode-encode ";
+    int examples = 0;
+    for (std::size_t at = help.find(prefix); at != std::string::npos; at = help.find(prefix, at + 1)) {
+        const std::string line = help.substr(at + prefix.size(), help.find('\n', at) - at - prefix.size());
+        if (line.find('<') != std::string::npos && line.find("--batch") != std::string::npos) {
+            continue;
+        }
+        // Words split at blanks, a '...' quote kept whole.
+        std::vector<std::string> args;
+        for (std::size_t i = 0; i < line.size();) {
+            if (line[i] == ' ') {
+                ++i;
+            } else if (line[i] == '\'') {
+                const std::size_t end = line.find('\'', i + 1);
+                args.push_back(line.substr(i + 1, end - i - 1));
+                i = end + 1;
+            } else {
+                const std::size_t end = std::min(line.find(' ', i), line.size());
+                args.push_back(line.substr(i, end - i));
+                i = end;
+            }
+        }
+        SCOPED_TRACE(line);
+        const ToolRun run = RunTool(args, {}, dir.path());
+        EXPECT_EQ(run.status, 0) << run.err;
+        ++examples;
+    }
+    EXPECT_GE(examples, 6);
+}
+
+// --- Batch -----------------------------------------------------------------------------------------------------
+
+// A bad line in the middle does not stop the batch: its error carries its line number, its output line stays
+// empty so that the lines still pair up, and the exit status says that something failed.
+TEST(CliBatch, BadLinesInTheMiddle)
+{
+    const ToolRun run =
+        RunTool({"-t", "ean", "--batch"}, "4901234\n49012345678A\n\n490123456789\r\n4901234567890\r\n12😀\n4901234");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              EAN8_4901234 + "\n\n\n" + EAN13_490123456789 + "\n" + EAN13_490123456789 + "\n\n" + EAN8_4901234 + "\n");
+    EXPECT_NE(run.err.find("line 2: 'A' は整数ではありません.\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("line 3: '' は"), std::string::npos) << "an empty line is an empty DATA: " << run.err;
+    EXPECT_NE(run.err.find("line 6: '😀' は Shift_JIS で表せない文字です.\n"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("line 1:"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("line 4:"), std::string::npos) << "a CR before LF is dropped: " << run.err;
+    EXPECT_EQ(run.err.find("line 7:"), std::string::npos) << run.err;
+}
+
+TEST(CliBatch, OptionsApplyToEveryLineAndRefusalsAreCounted)
+{
+    const ToolRun run = RunTool({"-t", "code128", "--batch", "--start", "B"}, "A\nA\x7f\nA\n");
+    EXPECT_EQ(run.status, 1);
+    const std::string symbol = C128_START_B + C128_33 + C128_34 + C128_STOP;
+    EXPECT_EQ(run.out, symbol + "\n\n" + symbol + "\n");
+    EXPECT_NE(run.err.find("line 2: refused"), std::string::npos) << run.err;
+}
+
+TEST(CliBatch, AllGoodAndEmptyInput)
+{
+    const ToolRun good = RunTool({"-t", "itf", "--batch", "--check"}, "1\n12\n");
+    EXPECT_EQ(good.status, 0);
+    // "12" and its check digit make three digits; the unpaired last one is left out.
+    EXPECT_EQ(good.out, ITF_START + ITF_17 + ITF_STOP + "\n" + ITF_START + ITF_12 + ITF_STOP + "\n");
+    EXPECT_EQ(good.err, "");
+
+    const ToolRun empty = RunTool({"-t", "ean", "--batch"}, "");
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_EQ(empty.out, "");
+}
+
+TEST(CliBatch, OneImagePerLineNamedByLineNumber)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string pattern = dir.filePath("ean-{n}-{n}.png").toStdString();
+    const ToolRun run = RunTool({"-t", "ean", "--batch", "-o", pattern}, "4901234\n123\n490123456789\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("line 2: '123' は"), std::string::npos) << run.err;
+    EXPECT_EQ(Decode(QImage(dir.filePath("ean-1-1.png"))), "EAN-8 49012347");
+    EXPECT_FALSE(QFile::exists(dir.filePath("ean-2-2.png")));
+    EXPECT_EQ(Decode(QImage(dir.filePath("ean-3-3.png"))), "EAN-13 4901234567894");
+}
+
+// --- Image files -----------------------------------------------------------------------------------------------
+
+struct ImageCase
+{
+    const char *name;
+    std::vector<std::string> args;
+    std::string elements;
+    int magnification;
+    // What an independent reader finds in the sized PNG, told of a check character where there is one; empty for
+    // the customer barcode, which it cannot read.
+    std::string decoded;
+    peer::ReadOptions check = {};
+};
+
+const ImageCase IMAGE_CASES[] = {
+    {"EAN-13 x2", {"-t", "ean", "490123456789"}, EAN13_490123456789, 2, "EAN-13 4901234567894"},
+    {"EAN-8 x3", {"-t", "ean", "-m", "3", "4901234"}, EAN8_4901234, 3, "EAN-8 49012347"},
+    {"Code 39 x1 with check",
+     {"-t", "code39", "-m", "1", "--check", "0"},
+     C39_STAR + C39_0 + C39_0 + C39_STAR,
+     1,
+     "Code39 00"},
+    {"Code 128 set B x2",
+     {"-t", "code128", "--start", "B", "A"},
+     C128_START_B + C128_33 + C128_34 + C128_STOP,
+     2,
+     "Code128 A"},
+    {"Code 128 set C x4",
+     {"-t", "code128", "-m", "4", "--start", "C", "<12>"},
+     C128_START_C + C128_12 + C128_14 + C128_STOP,
+     4,
+     "Code128 12"},
+    {"NW-7 B ... D x2",
+     {"-t", "nw7", "--start", "B", "--stop", "D", "123456"},
+     NW7_B + NW7_123456 + NW7_D,
+     2,
+     "Codabar B123456D"},
+    {"ITF x2 with check", {"-t", "itf", "--check", "1234567"}, ITF_START + ITF_12345670 + ITF_STOP, 2, "ITF 12345670"},
+    {"customer barcode x1", {"-t", "customer", "-m", "1", "1234567"}, CUSTOMER_1234567, 1, ""},
+    {"customer barcode x3", {"-t", "customer", "-m", "3", "1234567"}, CUSTOMER_1234567, 3, ""},
+};
+
+bool IsFourState(const ImageCase &row)
+{
+    return row.args[1] == "customer";
+}
+
+// The sized image worked out by hand: 10 modules of quiet zone each side and 99-row bars, or 2 positions each side
+// and 6m rows for the customer barcode.
+QImage ExpectedSizedImage(const ImageCase &row, int barHeight)
+{
+    const int m = row.magnification;
+    if (IsFourState(row)) {
+        return FourStateImage(row.elements, m, (static_cast<int>(row.elements.size()) + 4) * m, 2 * m);
+    }
+    int modules = 0;
+    for (const char c : row.elements) {
+        modules += (c - '0') / 2 + 1;
+    }
+    return LinearImage(row.elements, m, (modules + 20) * m, barHeight, 10 * m);
+}
+
+std::vector<std::string> With(std::vector<std::string> args, std::initializer_list<std::string> more)
+{
+    args.insert(args.end() - 1, more);
+    return args;
+}
+
+TEST(CliImages, PngIsSizedToTheSymbolAndDecodes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const ImageCase &row : IMAGE_CASES) {
+        SCOPED_TRACE(row.name);
+        const QString path = dir.filePath("symbol.png");
+        const ToolRun run = RunTool(With(row.args, {"-o", path.toStdString()}));
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+        const QImage image(path);
+        EXPECT_EQ(Difference(image, ExpectedSizedImage(row, 99)), "");
+        if (!row.decoded.empty()) {
+            EXPECT_EQ(Decode(image, row.check), row.decoded);
+        }
+    }
+}
+
+TEST(CliImages, HeightChangesLinearBarsOnly)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const ImageCase &row : IMAGE_CASES) {
+        SCOPED_TRACE(row.name);
+        const QString path = dir.filePath("symbol.png");
+        const ToolRun run = RunTool(With(row.args, {"-o", path.toStdString(), "--height", "40"}));
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(Difference(QImage(path), ExpectedSizedImage(row, 40)), "");
+    }
+}
+
+// One black rectangle per bar: for a linear symbol a run of dark modules, x and width in modules times m.
+TEST(CliImages, SvgBarsMatchTheElementString)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("ean8.svg");
+    ASSERT_EQ(RunTool({"-t", "ean", "-m", "3", "-o", path.toStdString(), "4901234"}).status, 0);
+    // EAN-8 4901234 from its element string: 101 0100011 0001011 ..., runs of 1s after 10 quiet modules.
+    std::vector<std::string> expected;
+    int module = 10;
+    for (std::size_t i = 0; i < EAN8_4901234.size();) {
+        const std::size_t end = std::min(EAN8_4901234.find_first_not_of(EAN8_4901234[i], i), EAN8_4901234.size());
+        const int run = static_cast<int>(end - i);
+        if (EAN8_4901234[i] == '1') {
+            expected.push_back(std::to_string(module * 3) + ",0," + std::to_string(run * 3) + ",99");
+        }
+        module += run;
+        i = end;
+    }
+    const std::string svg = ReadFile(path);
+    EXPECT_EQ(SvgBars(svg), expected);
+    EXPECT_NE(svg.find("width=\"264\" height=\"99\""), std::string::npos)
+        << "68 modules, the end guard's trailing space included, and 20 of quiet zone, × 3";
+}
+
+TEST(CliImages, SvgCustomerBarsAreOnePerBar)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("customer.svg");
+    ASSERT_EQ(RunTool({"-t", "customer", "-m", "2", "-o", path.toStdString(), "1234567"}).status, 0);
+    const std::vector<std::string> bars = SvgBars(ReadFile(path));
+    // Start 007030: after 2 quiet positions and two gaps, a long bar at position 2 and a bar reaching down at 4.
+    ASSERT_GE(bars.size(), 3u);
+    EXPECT_EQ(bars[0], "8,0,2,12");
+    EXPECT_EQ(bars[1], "12,4,2,8");
+    // Then "1" = 707020: long, long, timing.
+    EXPECT_EQ(bars[2], "16,0,2,12");
+    // Two bars of the start, three for each of the 20 data characters and the check character, two of the stop.
+    EXPECT_EQ(bars.size(), 67u);
+}
+
+// The SVG and the raster formats show the same pixels, sized or as the window's picture.
+TEST(CliImages, SvgPbmAndPngAgree)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const ImageCase &row : IMAGE_CASES) {
+        for (const bool picture : {false, true}) {
+            SCOPED_TRACE(row.name);
+            SCOPED_TRACE(picture ? "--picture" : "sized");
+            std::vector<std::string> args = row.args;
+            if (picture) {
+                args = With(args, {"--picture"});
+            }
+            const QString png = dir.filePath("s.png");
+            const QString svg = dir.filePath("s.svg");
+            const QString pbm = dir.filePath("s.PBM");
+            ASSERT_EQ(RunTool(With(args, {"-o", png.toStdString()})).status, 0);
+            ASSERT_EQ(RunTool(With(args, {"-o", svg.toStdString()})).status, 0);
+            ASSERT_EQ(RunTool(With(args, {"-o", pbm.toStdString()})).status, 0);
+            const QImage raster(png);
+            EXPECT_EQ(Difference(RasteriseSvg(ReadFile(svg)), raster), "");
+            EXPECT_EQ(Difference(ReadPbm(ReadFile(pbm)), raster), "");
+        }
+    }
+}
+
+// --- Agreement with the window ---------------------------------------------------------------------------------
+
+struct WindowSettings
+{
+    const char *name;
+    int symbology;
+    const char *type;
+    std::string data;
+    bool check;
+    std::optional<std::string> start;
+    std::optional<std::string> stop;
+    int magnification;
+};
+
+const WindowSettings SETTINGS[] = {
+    {"EAN-13 x2", 0, "ean", "490123456789", false, {}, {}, 2},
+    {"EAN-8 x4", 0, "ean", "4901234", false, {}, {}, 4},
+    {"Code 39 x1 with check", 1, "code39", "CODE39", true, {}, {}, 1},
+    {"Code 39 x4 wider than the picture", 1, "code39", "0000000000", false, {}, {}, 4},
+    {"Code 128 set B x2", 2, "code128", "Barcode <FNC1>128", false, "B", {}, 2},
+    {"Code 128 set C x3", 2, "code128", "<12><34>", false, "C", {}, 3},
+    {"NW-7 B/D x2 with check", 3, "nw7", "123456", true, "B", "D", 2},
+    {"ITF x4 with check", 4, "itf", "1234567", true, {}, {}, 4},
+    {"customer barcode x1", 5, "customer", "1234567", false, {}, {}, 1},
+    {"customer barcode x4, one position past the edge", 5, "customer", "", false, {}, {}, 4},
+    {"customer barcode of a half-width katakana x2", 5, "customer", "ｱ1", false, {}, {}, 2},
+    {"EAN digit error", 0, "ean", "49012345678A", false, {}, {}, 2},
+    {"EAN-13 too short", 0, "ean", "1234567890", false, {}, {}, 2},
+    {"EAN-8 too short", 0, "ean", "", false, {}, {}, 2},
+    {"NW-7 start without Shift_JIS form", 3, "nw7", "123", false, "€", {}, 2},
+    {"NW-7 data is read before the start", 3, "nw7", "😀", false, "€", {}, 2},
+    {"customer barcode with a euro sign", 5, "customer", "123€", false, {}, {}, 2},
+};
+
+class WindowAgreement : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window::SetExceptionReport([this](const std::string &text) { reports_.push_back(text); });
+        form_.show();
+    }
+    void TearDown() override { window::SetExceptionReport({}); }
+
+    // The settings entered as a user would leave them, then Disp pressed.
+    void Press(const WindowSettings &s)
+    {
+        form_.CB01->setCurrentIndex(s.symbology);
+        form_.CB01Change(form_.CB01);
+        form_.CB02->setCurrentIndex(s.magnification - 1);
+        form_.Edit1->setText(QString::fromStdString(s.data));
+        form_.CHB1->setChecked(s.check);
+        if (s.start) {
+            form_.Edit2->setText(QString::fromStdString(*s.start));
+        }
+        if (s.stop) {
+            form_.Edit3->setText(QString::fromStdString(*s.stop));
+        }
+        form_.Disp->click();
+    }
+
+    static std::vector<std::string> Args(const WindowSettings &s)
+    {
+        std::vector<std::string> args = {"-t", s.type, "-m", std::to_string(s.magnification)};
+        if (s.check) {
+            args.push_back("--check");
+        }
+        if (s.start) {
+            args.insert(args.end(), {"--start", *s.start});
+        }
+        if (s.stop) {
+            args.insert(args.end(), {"--stop", *s.stop});
+        }
+        return args;
+    }
+
+    TForm1 form_;
+    std::vector<std::string> reports_;
+};
+
+// --picture is pixel for pixel what Disp shows; an error is the error box's text on standard error.
+TEST_F(WindowAgreement, PictureAndErrorsAreTheWindows)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const WindowSettings &s : SETTINGS) {
+        SCOPED_TRACE(s.name);
+        reports_.clear();
+        Press(s);
+        const QString path = dir.filePath("picture.png");
+        QFile::remove(path);
+        std::vector<std::string> args = Args(s);
+        args.insert(args.end(), {"--picture", "-o", path.toStdString(), "--", s.data});
+        const ToolRun run = RunTool(args);
+        if (reports_.empty()) {
+            ASSERT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(Difference(QImage(path), form_.Image1->Bitmap()), "");
+            EXPECT_EQ(QImage(path).size(), QSize(547, 99));
+        } else {
+            ASSERT_EQ(reports_.size(), 1u);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, reports_.front() + "\n");
+            EXPECT_FALSE(QFile::exists(path));
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The window half of the agreement tests needs a QApplication; the offscreen platform needs no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
