@@ -1,5 +1,6 @@
 // Code 128: the escape language of the data text, the three code sets and the modulo-103 check character.
 #include "barcode/barcode.h"
+#include "barcode/tables.h"
 
 #include <array>
 #include <cstddef>
@@ -75,6 +76,9 @@ constexpr std::array<std::array<std::string_view, 3>, 7> FUNCTION_ENTRIES = {{
 static_assert(FIRST_CONTROL_VALUE + CONTROL_NAMES.size() == FIRST_FUNCTION_VALUE);
 static_assert(FIRST_FUNCTION_VALUE + FUNCTION_ENTRIES.size() == PATTERNS.size());
 static_assert(START_A_VALUE == PATTERNS.size());
+
+constexpr std::size_t CHARACTER_LENGTH = 6;
+static_assert(AllOfLength(PATTERNS, CHARACTER_LENGTH) && AllOfLength(START_PATTERNS, CHARACTER_LENGTH));
 
 // Bars are the odd digits; a bar of w modules is 2w - 1, a space 2w - 2.
 constexpr bool IsSymbolCharacterPattern(std::string_view pattern)
@@ -264,10 +268,10 @@ std::string EncodeCode128(std::string_view data, char start)
         return {};
     }
     const auto startIndex = static_cast<std::size_t>(*startSet);
-    std::string out;
-    // Every token takes at least one byte of the data text.
-    out.reserve(6 * (data.size() + 2) + STOP_PATTERN.size());
-    out += START_PATTERNS[startIndex];
+    // Every token takes at least one byte of the data text, so the longest possible symbol is known before
+    // reading: the string is sized for it once, written in place and cut to what was written.
+    std::string out(CHARACTER_LENGTH * (data.size() + 2) + STOP_PATTERN.size(), '0');
+    char *end = PutPattern<CHARACTER_LENGTH>(out.data(), START_PATTERNS[startIndex]);
     int sum = (START_A_VALUE + static_cast<int>(startIndex)) % CHECK_MODULUS;
     CodeSets sets{*startSet, std::nullopt};
     std::string upperName;
@@ -279,12 +283,13 @@ std::string EncodeCode128(std::string_view data, char start)
             return {};
         }
         sum = AddToCheckSum(sum, value, ++position);
-        out += PATTERNS[value];
+        end = PutPattern<CHARACTER_LENGTH>(end, PATTERNS[value]);
         sets = NextCodeSets(sets, token.text);
         pos += token.consumed;
     }
-    out += PATTERNS[sum];
-    out += STOP_PATTERN;
+    end = PutPattern<CHARACTER_LENGTH>(end, PATTERNS[sum]);
+    end = PutPattern<STOP_PATTERN.size()>(end, STOP_PATTERN);
+    out.resize(static_cast<std::size_t>(end - out.data()));
     return out;
 }
 

@@ -1,5 +1,6 @@
 // Code 39: start "*", one character per data byte, an optional modulo-43 check character, stop "*".
 #include "barcode/barcode.h"
+#include "barcode/tables.h"
 
 #include <array>
 #include <cstddef>
@@ -61,14 +62,28 @@ constexpr std::array<std::string_view, 44> PATTERNS = {
 static_assert(PATTERNS.size() == ALPHABET.size());
 
 constexpr std::size_t PATTERN_LENGTH = 10;
+static_assert(AllOfLength(PATTERNS, PATTERN_LENGTH));
 constexpr std::size_t START_STOP = ALPHABET.find('*');
 constexpr std::size_t CHECK_MODULUS = 43;
+
+// Each byte's value, or -1 outside the alphabet.
+constexpr std::array<signed char, 256> VALUES = PositionTable(ALPHABET);
+
+int ValueOf(char c)
+{
+    return VALUES[static_cast<unsigned char>(c)];
+}
 
 // A byte outside the alphabet has no pattern. The whole text is refused with the empty element string, which
 // draws nothing, rather than drawn as a symbol that would read as other data.
 bool IsEncodable(std::string_view data)
 {
-    return data.find_first_not_of(ALPHABET) == std::string_view::npos;
+    for (const char c : data) {
+        if (ValueOf(c) < 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Reduced as it grows so that no data length can overflow the sum; an inner "*" adds 43 and changes nothing.
@@ -76,7 +91,7 @@ std::size_t CheckValue(std::string_view data)
 {
     std::size_t sum = 0;
     for (const char c : data) {
-        sum = (sum + ALPHABET.find(c)) % CHECK_MODULUS;
+        sum = (sum + ValueOf(c)) % CHECK_MODULUS;
     }
     return sum;
 }
@@ -88,17 +103,17 @@ std::string EncodeCode39(std::string_view data, bool check)
     if (!IsEncodable(data)) {
         return {};
     }
-    std::string result;
-    result.reserve(PATTERN_LENGTH * (data.size() + (check ? 3 : 2)));
-    result += PATTERNS[START_STOP];
+    // Sized once, then every pattern written in place.
+    std::string result(PATTERN_LENGTH * (data.size() + (check ? 3 : 2)), '0');
+    char *out = PutPattern<PATTERN_LENGTH>(result.data(), PATTERNS[START_STOP]);
     for (const char c : data) {
-        result += PATTERNS[ALPHABET.find(c)];
+        out = PutPattern<PATTERN_LENGTH>(out, PATTERNS[ValueOf(c)]);
     }
     if (check) {
-        result += PATTERNS[CheckValue(data)];
+        out = PutPattern<PATTERN_LENGTH>(out, PATTERNS[CheckValue(data)]);
     }
     // The stop character keeps the trailing gap like every other character.
-    result += PATTERNS[START_STOP];
+    PutPattern<PATTERN_LENGTH>(out, PATTERNS[START_STOP]);
     return result;
 }
 

@@ -1,6 +1,7 @@
 // The Japanese postal customer barcode: start, 20 data positions at most, a modulo-19 check character, stop.
 // Every symbol character is three bars, each followed by a one-position gap, in the four-state reading.
 #include "barcode/barcode.h"
+#include "barcode/tables.h"
 
 #include <array>
 #include <cstddef>
@@ -59,22 +60,30 @@ std::string_view PatternOf(int value)
     return value < CC1 ? DIGIT_PATTERNS[value] : CONTROL_PATTERNS[value - CC1];
 }
 
+constexpr std::size_t PATTERN_LENGTH = 6;
+static_assert(AllOfLength(DIGIT_PATTERNS, PATTERN_LENGTH) && AllOfLength(CONTROL_PATTERNS, PATTERN_LENGTH));
+static_assert(START.size() == PATTERN_LENGTH && STOP.size() == PATTERN_LENGTH);
+
 // The symbol as it grows: its elements, the sum of the data values for the check character, positions used.
+// The elements are built in a buffer of the longest symbol's size, so the result is allocated once, at its length.
 struct Symbol
 {
-    std::string elements;
+    std::array<char, FULL_LENGTH> elements;
+    std::size_t length = 0;
     int sum = 0;
     int count = 0;
 
-    Symbol()
+    Symbol() { Append(START); }
+
+    void Append(std::string_view pattern)
     {
-        elements.reserve(FULL_LENGTH);
-        elements += START;
+        PutPattern<PATTERN_LENGTH>(elements.data() + length, pattern);
+        length += PATTERN_LENGTH;
     }
 
     void Put(int value)
     {
-        elements += PatternOf(value);
+        Append(PatternOf(value));
         sum += value;
         ++count;
     }
@@ -121,9 +130,9 @@ std::string EncodeCustomer(std::string_view data)
     for (std::size_t i = 0; i < BYTES_READ && symbol.count < DATA_POSITIONS; ++i) {
         PutByte(symbol, i < data.size() ? data[i] : PAD);
     }
-    symbol.elements += PatternOf(CheckValue(symbol.sum));
-    symbol.elements += STOP;
-    return symbol.elements;
+    symbol.Append(PatternOf(CheckValue(symbol.sum)));
+    symbol.Append(STOP);
+    return std::string(symbol.elements.data(), symbol.length);
 }
 
 } // namespace barcode

@@ -1,5 +1,6 @@
 // Interleaved 2 of 5: digits in pairs, the first of each pair in bars and the second in the spaces between them.
 #include "barcode/barcode.h"
+#include "barcode/tables.h"
 
 #include <array>
 #include <cstddef>
@@ -43,31 +44,35 @@ constexpr std::string_view START = "1010";
 constexpr std::string_view STOP = "301";
 constexpr std::size_t ELEMENTS_PER_DIGIT = 5;
 constexpr std::size_t PAIR_LENGTH = 2 * ELEMENTS_PER_DIGIT;
+static_assert(AllOfLength(BARS, ELEMENTS_PER_DIGIT) && AllOfLength(SPACES, ELEMENTS_PER_DIGIT));
 
 // Reads the first digit before the second, so a bad pair names its first non-digit.
-void AppendPair(std::string &out, char first, char second)
+char *PutPair(char *out, char first, char second)
 {
     const std::string_view bars = BARS[ReadZeroDigit(first)];
     const std::string_view spaces = SPACES[ReadZeroDigit(second)];
     for (std::size_t i = 0; i < ELEMENTS_PER_DIGIT; ++i) {
-        out += bars[i];
-        out += spaces[i];
+        *out++ = bars[i];
+        *out++ = spaces[i];
     }
+    return out;
 }
 
 // The check digit joins the digits before they are paired. An unpaired last character is neither read nor
 // encoded, so after an even number of data digits the check digit is computed and then left out.
 std::string EncodeItfCore(std::string_view data, bool check)
 {
-    const std::string digits = check ? Mod10CheckDigit(data) : std::string(data);
+    // Without the check digit the data text is paired as it is, with no copy.
+    const std::string checked = check ? Mod10CheckDigit(data) : std::string();
+    const std::string_view digits = check ? std::string_view(checked) : data;
     const std::size_t pairs = digits.size() / 2;
-    std::string result;
-    result.reserve(START.size() + PAIR_LENGTH * pairs + STOP.size());
-    result += START;
+    // Sized once, then every pattern written in place.
+    std::string result(START.size() + PAIR_LENGTH * pairs + STOP.size(), '0');
+    char *out = PutPattern<START.size()>(result.data(), START);
     for (std::size_t k = 0; k < pairs; ++k) {
-        AppendPair(result, digits[2 * k], digits[2 * k + 1]);
+        out = PutPair(out, digits[2 * k], digits[2 * k + 1]);
     }
-    result += STOP;
+    PutPattern<STOP.size()>(out, STOP);
     return result;
 }
 

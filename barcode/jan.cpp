@@ -1,6 +1,7 @@
 // EAN-13 and its short form EAN-8 (JAN): the form follows the text's length and the check digit is always
 // computed, so a typed check digit is simply replaced.
 #include "barcode/barcode.h"
+#include "barcode/tables.h"
 
 #include <algorithm>
 #include <array>
@@ -121,43 +122,94 @@ void RequireBody(std::string_view data, std::size_t bodyLength)
                         "'" + ShiftJisToUtf8(data) + "' は桁数が足りません。" + std::string(need) + "の数字が必要です");
 }
 
-void AppendRightHalf(std::string &out, std::string_view digits)
+// The conversion error of the check-digit step, which reads the body from its last character to its first and so
+// names the rightmost non-digit.
+[[noreturn]] void RaiseForRightmostNonDigit(std::string_view body)
 {
-    for (const char c : digits) {
-        out += R_PATTERNS[ReadZeroDigit(c)];
+    for (auto it = body.rbegin(); it != body.rend(); ++it) {
+        ReadDigit(*it);
     }
+    throw EConvertError(std::string(body)); // not reached: the caller found a non-digit
 }
 
-// number holds the 8 digits with the check digit.
-std::string Ean8(std::string_view number)
+// The check digit of the body, as Mod10CheckDigit computes it: weights 3, 1, 3, ... from the right, the first
+// non-digit met from the right raising the conversion error. The digits are checked without a branch and the
+// weighted sum is reduced once at the end (twelve digits weigh at most 324) rather than at every step: this is
+// most of the encoder's time.
+std::size_t CheckDigit(std::string_view body)
 {
-    std::string out;
-    out.reserve(EAN8_LENGTH);
-    out += START_GUARD;
-    for (const char c : number.substr(0, 4)) {
-        out += L_PATTERNS[ReadZeroDigit(c)];
+    bool allDigits = true;
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        const unsigned digit = static_cast<unsigned char>(body[i]) - unsigned{'0'};
+        allDigits = allDigits && digit <= 9;
+        sum += (body.size() - i) % 2 == 1 ? 3 * digit : digit;
     }
-    out += CENTRE_GUARD;
-    AppendRightHalf(out, number.substr(4));
-    out += END_GUARD;
+    if (!allDigits) {
+        RaiseForRightmostNonDigit(body);
+    }
+    return (10 - sum % 10) % 10;
+}
+
+// The number's digit values: the body's digits, checked by CheckDigit, then the check digit itself.
+class Number
+{
+public:
+    Number(std::string_view body, std::size_t check) : body_(body), check_(check) {}
+
+    std::size_t operator[](std::size_t k) const
+    {
+        return k < body_.size() ? static_cast<std::size_t>(body_[k] - '0') : check_;
+    }
+
+    std::size_t size() const { return body_.size() + 1; }
+
+private:
+    std::string_view body_;
+    std::size_t check_;
+};
+
+constexpr std::size_t DIGIT_MODULES = 7;
+static_assert(AllOfLength(L_PATTERNS, DIGIT_MODULES) && AllOfLength(G_PATTERNS, DIGIT_MODULES) &&
+              AllOfLength(R_PATTERNS, DIGIT_MODULES));
+
+// Digits first to last - 1 of number in the right half's number set.
+char *PutRightHalf(char *out, const Number &number, std::size_t first)
+{
+    for (std::size_t k = first; k < number.size(); ++k) {
+        out = PutPattern<DIGIT_MODULES>(out, R_PATTERNS[number[k]]);
+    }
     return out;
 }
 
-// number holds the 13 digits with the check digit.
-std::string Ean13(std::string_view number)
+// The 8 digits with the check digit. The string is sized once and every pattern written in place.
+std::string Ean8(const Number &number)
 {
-    const std::string_view parity = PARITY[ReadZeroDigit(number[0])];
-    std::string out;
-    out.reserve(EAN13_LENGTH);
-    out += START_GUARD;
+    std::string result(EAN8_LENGTH, '0');
+    char *out = PutPattern<START_GUARD.size()>(result.data(), START_GUARD);
+    for (std::size_t k = 0; k < 4; ++k) {
+        out = PutPattern<DIGIT_MODULES>(out, L_PATTERNS[number[k]]);
+    }
+    out = PutPattern<CENTRE_GUARD.size()>(out, CENTRE_GUARD);
+    out = PutRightHalf(out, number, 4);
+    PutPattern<END_GUARD.size()>(out, END_GUARD);
+    return result;
+}
+
+// The 13 digits with the check digit.
+std::string Ean13(const Number &number)
+{
+    const std::string_view parity = PARITY[number[0]];
+    std::string result(EAN13_LENGTH, '0');
+    char *out = PutPattern<START_GUARD.size()>(result.data(), START_GUARD);
     for (std::size_t k = 1; k <= parity.size(); ++k) {
         const auto &numberSet = parity[k - 1] == '1' ? L_PATTERNS : G_PATTERNS;
-        out += numberSet[ReadZeroDigit(number[k])];
+        out = PutPattern<DIGIT_MODULES>(out, numberSet[number[k]]);
     }
-    out += CENTRE_GUARD;
-    AppendRightHalf(out, number.substr(parity.size() + 1));
-    out += END_GUARD;
-    return out;
+    out = PutPattern<CENTRE_GUARD.size()>(out, CENTRE_GUARD);
+    out = PutRightHalf(out, number, parity.size() + 1);
+    PutPattern<END_GUARD.size()>(out, END_GUARD);
+    return result;
 }
 
 } // namespace
@@ -168,7 +220,8 @@ std::string EncodeJan(std::string_view data)
     const std::size_t bodyLength = shortForm ? EAN8_BODY : EAN13_BODY;
     RequireBody(data, bodyLength);
     // Everything after the body is ignored, a typed check digit included.
-    const std::string number = Mod10CheckDigit(data.substr(0, bodyLength));
+    const std::string_view body = data.substr(0, bodyLength);
+    const Number number(body, CheckDigit(body));
     return shortForm ? Ean8(number) : Ean13(number);
 }
 

@@ -1,6 +1,7 @@
 // NW-7 (Codabar): a start character, one character per data byte, an optional modulo-16 check character and a
 // stop character.
 #include "barcode/barcode.h"
+#include "barcode/tables.h"
 
 #include <array>
 #include <cstddef>
@@ -38,11 +39,15 @@ constexpr std::array<std::string_view, 20> PATTERNS = {
 static_assert(PATTERNS.size() == ALPHABET.size());
 
 constexpr std::size_t PATTERN_LENGTH = 8;
+static_assert(AllOfLength(PATTERNS, PATTERN_LENGTH));
 constexpr std::size_t CHECK_MODULUS = 16;
 
-bool InAlphabet(char c)
+// Each byte's value, or -1 outside the alphabet.
+constexpr std::array<signed char, 256> VALUES = PositionTable(ALPHABET);
+
+int ValueOf(char c)
 {
-    return ALPHABET.find(c) != std::string_view::npos;
+    return VALUES[static_cast<unsigned char>(c)];
 }
 
 // A byte outside the alphabet has no pattern, and the window hands over character code 0 for an empty start or
@@ -50,7 +55,15 @@ bool InAlphabet(char c)
 // drawn as a symbol that would read as other data.
 bool IsEncodable(std::string_view data, char start, char stop)
 {
-    return InAlphabet(start) && InAlphabet(stop) && data.find_first_not_of(ALPHABET) == std::string_view::npos;
+    if (ValueOf(start) < 0 || ValueOf(stop) < 0) {
+        return false;
+    }
+    for (const char c : data) {
+        if (ValueOf(c) < 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The value that brings the data's sum to a multiple of 16; start and stop characters do not count.
@@ -58,7 +71,7 @@ std::size_t CheckValue(std::string_view data)
 {
     std::size_t sum = 0;
     for (const char c : data) {
-        sum = (sum + ALPHABET.find(c)) % CHECK_MODULUS;
+        sum = (sum + ValueOf(c)) % CHECK_MODULUS;
     }
     return (CHECK_MODULUS - sum) % CHECK_MODULUS;
 }
@@ -70,17 +83,17 @@ std::string EncodeNw7(std::string_view data, char start, char stop, bool check)
     if (!IsEncodable(data, start, stop)) {
         return {};
     }
-    std::string result;
-    result.reserve(PATTERN_LENGTH * (data.size() + (check ? 3 : 2)));
-    result += PATTERNS[ALPHABET.find(start)];
+    // Sized once, then every pattern written in place.
+    std::string result(PATTERN_LENGTH * (data.size() + (check ? 3 : 2)), '0');
+    char *out = PutPattern<PATTERN_LENGTH>(result.data(), PATTERNS[ValueOf(start)]);
     for (const char c : data) {
-        result += PATTERNS[ALPHABET.find(c)];
+        out = PutPattern<PATTERN_LENGTH>(out, PATTERNS[ValueOf(c)]);
     }
     if (check) {
-        result += PATTERNS[CheckValue(data)];
+        out = PutPattern<PATTERN_LENGTH>(out, PATTERNS[CheckValue(data)]);
     }
     // The stop character keeps the trailing gap like every other character.
-    result += PATTERNS[ALPHABET.find(stop)];
+    PutPattern<PATTERN_LENGTH>(out, PATTERNS[ValueOf(stop)]);
     return result;
 }
 
