@@ -1,12 +1,15 @@
 # make run   builds the project and opens the test window
-# make test  builds the project and runs every test, plain and under the sanitizers
+# make test  builds the project and runs every test, plain and under the sanitizers; in CI also every fuzz target
+# make fuzz  builds the fuzz targets with clang and runs each for FUZZ_SECONDS
 BUILD := build
 SANITIZE_BUILD := build-sanitize
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS := $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 SOURCES := $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
-.PHONY: run test deps build build-sanitize format-check bench
+.PHONY: run test deps build build-sanitize format-check bench fuzz
 
 deps:
 	@bash scripts/install-deps.sh
@@ -26,9 +29,15 @@ run: build
 format-check: deps
 	clang-format --dry-run --Werror $(SOURCES)
 
-test: format-check build build-sanitize
+# CI runs the fuzz targets first, so that the test runner's summary stays the last thing printed.
+test: format-check build build-sanitize $(if $(CI),fuzz)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	$(BUILD)/bench/barcode_bench
+
+fuzz: deps
+	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DBARCODE_WERROR=$(WERROR) >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
