@@ -34,8 +34,12 @@ test: format-check build build-sanitize $(if $(CI),fuzz)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Medians of five runs: the machines are noisy.
+BENCH_FLAGS := --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
 bench: build
-	$(BUILD)/bench/barcode_bench
+	$(BUILD)/bench/barcode_bench $(BENCH_FLAGS)
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/barcode_display_bench $(BENCH_FLAGS)
 
 fuzz: deps
 	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DBARCODE_WERROR=$(WERROR) >/dev/null

@@ -1,0 +1,52 @@
+// The console report of Google Benchmark that also keeps each benchmark's time for a summary printed after the
+// run: the median of the repetitions when --benchmark_repetitions is given, otherwise the one run.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+class MedianReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred) {
+                continue;
+            }
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (median || single) {
+                const std::string &args = run.run_name.args;
+                const std::string name = run.run_name.function_name + (args.empty() ? "" : "/" + args);
+                nanoseconds[name] = run.GetAdjustedRealTime() * Scale(run.time_unit);
+            }
+        }
+    }
+
+    // Nanoseconds per iteration by benchmark name (with its arguments, as "name/1000").
+    std::map<std::string, double> nanoseconds;
+
+private:
+    static double Scale(benchmark::TimeUnit unit)
+    {
+        switch (unit) {
+        case benchmark::kSecond:
+            return 1e9;
+        case benchmark::kMillisecond:
+            return 1e6;
+        case benchmark::kMicrosecond:
+            return 1e3;
+        default:
+            return 1;
+        }
+    }
+};
+
+} // namespace bench
