@@ -42,8 +42,11 @@ int ReadDigit(char c);
 // ReadZeroDigit converts the two-character text "0" followed by c.
 int ReadZeroDigit(char c);
 
-// s with its modulo-10 check digit appended (weights 3, 1, 3, ... from the right).
+// s with its modulo-10 check digit appended (weights 3, 1, 3, ... from the right). A non-digit raises
+// EConvertError naming the rightmost one, as the check reads s from its last character to its first.
 std::string Mod10CheckDigit(std::string_view s);
+// The value 0 to 9 of that check digit, under the same reading.
+int Mod10CheckValue(std::string_view s);
 
 // EAN-8 for texts of up to 8 bytes, EAN-13 for longer ones; the check digit is always computed.
 std::string EncodeJan(std::string_view data);

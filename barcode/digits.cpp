@@ -2,6 +2,7 @@
 #include "barcode/barcode.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <iconv.h>
 
 namespace barcode {
@@ -99,15 +100,28 @@ int ReadZeroDigit(char c)
     return c - '0';
 }
 
+// One pass without a branch per character sums the weights and notes whether every character is a digit; only a
+// text with a non-digit is walked again, from the right, to raise the error for the rightmost one.
+int Mod10CheckValue(std::string_view s)
+{
+    bool allDigits = true;
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const unsigned digit = static_cast<unsigned char>(s[i]) - unsigned{'0'};
+        allDigits = allDigits && digit <= 9;
+        sum += (s.size() - i) % 2 == 1 ? 3 * digit : digit;
+    }
+    if (!allDigits) {
+        for (auto it = s.rbegin(); it != s.rend(); ++it) {
+            ReadDigit(*it);
+        }
+    }
+    return static_cast<int>((10 - sum % 10) % 10);
+}
+
 std::string Mod10CheckDigit(std::string_view s)
 {
-    int sum = 0;
-    int weight = 3;
-    for (auto it = s.rbegin(); it != s.rend(); ++it) {
-        sum = (sum + ReadDigit(*it) * weight) % 10;
-        weight = 4 - weight;
-    }
-    const int check = (10 - sum) % 10;
+    const int check = Mod10CheckValue(s);
     std::string result(s);
     result += static_cast<char>('0' + check);
     return result;

@@ -122,36 +122,7 @@ void RequireBody(std::string_view data, std::size_t bodyLength)
                         "'" + ShiftJisToUtf8(data) + "' は桁数が足りません。" + std::string(need) + "の数字が必要です");
 }
 
-// The conversion error of the check-digit step, which reads the body from its last character to its first and so
-// names the rightmost non-digit.
-[[noreturn]] void RaiseForRightmostNonDigit(std::string_view body)
-{
-    for (auto it = body.rbegin(); it != body.rend(); ++it) {
-        ReadDigit(*it);
-    }
-    throw EConvertError(std::string(body)); // not reached: the caller found a non-digit
-}
-
-// The check digit of the body, as Mod10CheckDigit computes it: weights 3, 1, 3, ... from the right, the first
-// non-digit met from the right raising the conversion error. The digits are checked without a branch and the
-// weighted sum is reduced once at the end (twelve digits weigh at most 324) rather than at every step: this is
-// most of the encoder's time.
-std::size_t CheckDigit(std::string_view body)
-{
-    bool allDigits = true;
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < body.size(); ++i) {
-        const unsigned digit = static_cast<unsigned char>(body[i]) - unsigned{'0'};
-        allDigits = allDigits && digit <= 9;
-        sum += (body.size() - i) % 2 == 1 ? 3 * digit : digit;
-    }
-    if (!allDigits) {
-        RaiseForRightmostNonDigit(body);
-    }
-    return (10 - sum % 10) % 10;
-}
-
-// The number's digit values: the body's digits, checked by CheckDigit, then the check digit itself.
+// The number's digit values: the body's digits, checked by Mod10CheckValue, then the check digit itself.
 class Number
 {
 public:
@@ -221,7 +192,7 @@ std::string EncodeJan(std::string_view data)
     RequireBody(data, bodyLength);
     // Everything after the body is ignored, a typed check digit included.
     const std::string_view body = data.substr(0, bodyLength);
-    const Number number(body, CheckDigit(body));
+    const Number number(body, static_cast<std::size_t>(Mod10CheckValue(body)));
     return shortForm ? Ean8(number) : Ean13(number);
 }
 
