@@ -322,7 +322,11 @@ class SoakTest : public QObject
     Q_OBJECT
 
 private:
-    std::vector<std::string> reports_;
+    // Reports are counted, not kept, so that the test itself holds no more memory as the run goes on.
+    std::size_t reports_ = 0;
+    // Presses that drew something, and the white picture they are told from.
+    std::size_t symbols_ = 0;
+    const QImage white_ = WhitePicture();
     TForm1 *form_ = nullptr;
 
     void Press() { QTest::mouseClick(form_->Disp, Qt::LeftButton); }
@@ -331,18 +335,19 @@ private:
     void PressAndCheck(int request)
     {
         const Expectation expected = Expect(*form_);
-        const std::size_t reportsBefore = reports_.size();
+        const std::size_t reportsBefore = reports_;
         Press();
         const QString where = QStringLiteral("request %1, symbology %2, x%3, %4 characters")
                                   .arg(request)
                                   .arg(form_->CB01->currentIndex())
                                   .arg(form_->CB02->currentIndex() + 1)
                                   .arg(form_->Edit1->text().size());
-        QVERIFY2(reports_.size() - reportsBefore == (expected.reported ? 1u : 0u), qPrintable(where));
+        QVERIFY2(reports_ - reportsBefore == (expected.reported ? 1u : 0u), qPrintable(where));
         const QImage &actual = form_->Image1->Bitmap();
         if (actual != expected.picture) {
             QFAIL(qPrintable(where + ": " + Difference(actual, expected.picture)));
         }
+        symbols_ += expected.picture != white_ ? 1 : 0;
         // Still usable: nothing modal is open and the controls still take input.
         QVERIFY2(QApplication::activeModalWidget() == nullptr, qPrintable(where));
         QVERIFY(form_->Disp->isEnabled() && form_->Edit1->isEnabled() && form_->CB01->isEnabled());
@@ -375,7 +380,7 @@ private:
 private slots:
     void initTestCase()
     {
-        window::SetExceptionReport([this](const std::string &text) { reports_.push_back(text); });
+        window::SetExceptionReport([this](const std::string &) { ++reports_; });
         form_ = new TForm1;
         form_->show();
     }
@@ -422,12 +427,14 @@ private slots:
         for (const std::size_t bytes : heap) {
             readings += QStringLiteral(" %1").arg(bytes);
         }
-        qInfo("%lu requests (seed %lu) in %lld ms, %zu reports; heap in use after each fifth:%s bytes", requests, seed,
-              elapsed, reports_.size(), qPrintable(readings));
-        // A leak of even one element string per request would add far more than this.
+        qInfo("%lu requests (seed %lu) in %lld ms: %zu symbols drawn, %zu reports; heap in use after each fifth:%s "
+              "bytes",
+              requests, seed, elapsed, symbols_, reports_, qPrintable(readings));
+        // Flat to within a few hundred bytes once warm; a leak of even one short string per request over the last
+        // three fifths would add more than this.
         QVERIFY(heap.size() >= 2);
         const long long growth = static_cast<long long>(heap.back()) - static_cast<long long>(heap[1]);
-        QVERIFY2(growth < 1024 * 1024, "heap in use grew over the run");
+        QVERIFY2(growth < 64 * 1024, "heap in use grew over the run");
     }
 
     // A megabyte pasted into Edit1 and displayed with each symbology's presets; the time is printed, not judged.
@@ -458,12 +465,12 @@ private slots:
         const qint64 pasteMs = timer.restart();
         const Expectation expected = Expect(*form_);
         const qint64 referenceMs = timer.restart();
-        const std::size_t reportsBefore = reports_.size();
+        const std::size_t reportsBefore = reports_;
         Press();
         const qint64 dispMs = timer.elapsed();
         qInfo("%s: paste %lld ms, Disp %lld ms (independent drawing %lld ms)", QTest::currentDataTag(), pasteMs, dispMs,
               referenceMs);
-        QCOMPARE(reports_.size() - reportsBefore, std::size_t{0});
+        QCOMPARE(reports_ - reportsBefore, std::size_t{0});
         QVERIFY(!expected.reported);
         QCOMPARE(form_->Image1->Bitmap(), expected.picture);
         QVERIFY(form_->Image1->Bitmap() != WhitePicture());
