@@ -18,8 +18,9 @@ build: deps
 	cmake -S . -B $(BUILD) -DBARCODE_WERROR=$(WERROR) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The whole program under AddressSanitizer and UBSan: encoders, window, command-line tool and their tests.
 build-sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -DBARCODE_SANITIZE=ON -DBARCODE_WINDOW=OFF -DBARCODE_BENCH=OFF \
+	cmake -S . -B $(SANITIZE_BUILD) -DBARCODE_SANITIZE=ON -DBARCODE_WINDOW=ON -DBARCODE_BENCH=OFF \
 		-DBARCODE_WERROR=$(WERROR) >/dev/null
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 
@@ -32,7 +33,7 @@ format-check: deps
 # CI runs the fuzz targets first, so that the test runner's summary stays the last thing printed.
 test: format-check build build-sanitize $(if $(CI),fuzz)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
-	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # Medians of five runs: the machines are noisy.
 BENCH_FLAGS := --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
