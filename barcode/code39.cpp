@@ -67,40 +67,15 @@ constexpr std::size_t START_STOP = ALPHABET.find('*');
 constexpr std::size_t CHECK_MODULUS = 43;
 
 // Each byte's value, or -1 outside the alphabet.
-constexpr std::array<signed char, 256> VALUES = PositionTable(ALPHABET);
-
-int ValueOf(char c)
-{
-    return VALUES[static_cast<unsigned char>(c)];
-}
-
-// A byte outside the alphabet has no pattern. The whole text is refused with the empty element string, which
-// draws nothing, rather than drawn as a symbol that would read as other data.
-bool IsEncodable(std::string_view data)
-{
-    for (const char c : data) {
-        if (ValueOf(c) < 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Reduced as it grows so that no data length can overflow the sum; an inner "*" adds 43 and changes nothing.
-std::size_t CheckValue(std::string_view data)
-{
-    std::size_t sum = 0;
-    for (const char c : data) {
-        sum = (sum + ValueOf(c)) % CHECK_MODULUS;
-    }
-    return sum;
-}
+constexpr AlphabetValues ValueOf(ALPHABET);
 
 } // namespace
 
 std::string EncodeCode39(std::string_view data, bool check)
 {
-    if (!IsEncodable(data)) {
+    // A byte outside the alphabet has no pattern. The whole text is refused with the empty element string, which
+    // draws nothing, rather than drawn as a symbol that would read as other data.
+    if (!ValueOf.AllIn(data)) {
         return {};
     }
     // Sized once, then every pattern written in place.
@@ -110,7 +85,8 @@ std::string EncodeCode39(std::string_view data, bool check)
         out = PutPattern<PATTERN_LENGTH>(out, PATTERNS[ValueOf(c)]);
     }
     if (check) {
-        out = PutPattern<PATTERN_LENGTH>(out, PATTERNS[CheckValue(data)]);
+        // An inner "*" adds 43 to the sum and so leaves the check character as it is.
+        out = PutPattern<PATTERN_LENGTH>(out, PATTERNS[ValueOf.SumModulo(data, CHECK_MODULUS)]);
     }
     // The stop character keeps the trailing gap like every other character.
     PutPattern<PATTERN_LENGTH>(out, PATTERNS[START_STOP]);

@@ -43,37 +43,20 @@ static_assert(AllOfLength(PATTERNS, PATTERN_LENGTH));
 constexpr std::size_t CHECK_MODULUS = 16;
 
 // Each byte's value, or -1 outside the alphabet.
-constexpr std::array<signed char, 256> VALUES = PositionTable(ALPHABET);
-
-int ValueOf(char c)
-{
-    return VALUES[static_cast<unsigned char>(c)];
-}
+constexpr AlphabetValues ValueOf(ALPHABET);
 
 // A byte outside the alphabet has no pattern, and the window hands over character code 0 for an empty start or
 // stop field. Such an input is refused as a whole with the empty element string, which draws nothing, rather than
 // drawn as a symbol that would read as other data.
 bool IsEncodable(std::string_view data, char start, char stop)
 {
-    if (ValueOf(start) < 0 || ValueOf(stop) < 0) {
-        return false;
-    }
-    for (const char c : data) {
-        if (ValueOf(c) < 0) {
-            return false;
-        }
-    }
-    return true;
+    return ValueOf(start) >= 0 && ValueOf(stop) >= 0 && ValueOf.AllIn(data);
 }
 
 // The value that brings the data's sum to a multiple of 16; start and stop characters do not count.
 std::size_t CheckValue(std::string_view data)
 {
-    std::size_t sum = 0;
-    for (const char c : data) {
-        sum = (sum + ValueOf(c)) % CHECK_MODULUS;
-    }
-    return (CHECK_MODULUS - sum) % CHECK_MODULUS;
+    return (CHECK_MODULUS - ValueOf.SumModulo(data, CHECK_MODULUS)) % CHECK_MODULUS;
 }
 
 } // namespace
