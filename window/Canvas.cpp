@@ -38,9 +38,63 @@ void Canvas::FillRect(int left, int top, int right, int bottom)
         return;
     }
     for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            bitmap_.setPixel(x, y, brush_);
+        PaintRun(y, x0, x1, brush_);
+    }
+    Changed();
+}
+
+// Pixels x0 <= x < x1 of row y, all inside the bitmap. A 32-bit bitmap is written a row at a time: setting
+// pixels one by one would cost a hundred times as much for the picture's clearing.
+void Canvas::PaintRun(int y, int x0, int x1, QRgb color)
+{
+    if (bitmap_.depth() == 32) {
+        auto *row = reinterpret_cast<QRgb *>(bitmap_.scanLine(y));
+        std::fill(row + x0, row + x1, color);
+        return;
+    }
+    for (int x = x0; x < x1; ++x) {
+        bitmap_.setPixel(x, y, color);
+    }
+}
+
+// Pixels y0 <= y < y1 of column x, all inside the bitmap; the bitmap's rows are found once, not per pixel.
+void Canvas::PaintColumn(int x, int y0, int y1, QRgb color)
+{
+    if (bitmap_.depth() == 32) {
+        uchar *const bits = bitmap_.bits();
+        const qsizetype stride = bitmap_.bytesPerLine();
+        for (int y = y0; y < y1; ++y) {
+            reinterpret_cast<QRgb *>(bits + y * stride)[x] = color;
         }
+        return;
+    }
+    for (int y = y0; y < y1; ++y) {
+        bitmap_.setPixel(x, y, color);
+    }
+}
+
+// The straight lines the drawing makes: every bar column is a vertical line. Pixels from the current point up to
+// (x, y), which is left out, clipped to the bitmap; a column beside the bitmap costs nothing.
+void Canvas::StraightLineTo(long long x0, long long y0, long long x, long long y)
+{
+    const bool vertical = x0 == x;
+    const long long across = vertical ? x0 : y0;
+    const long long acrossLimit = vertical ? bitmap_.width() : bitmap_.height();
+    if (across < 0 || across >= acrossLimit) {
+        return;
+    }
+    const long long from = vertical ? y0 : x0;
+    const long long to = vertical ? y : x;
+    // The end point is left out, so a line drawn upwards or leftwards covers (to, from].
+    const long long low = Clamp(from <= to ? from : to + 1, 0, vertical ? bitmap_.height() : bitmap_.width());
+    const long long high = Clamp(from <= to ? to : from + 1, 0, vertical ? bitmap_.height() : bitmap_.width());
+    if (low >= high) {
+        return;
+    }
+    if (vertical) {
+        PaintColumn(static_cast<int>(across), static_cast<int>(low), static_cast<int>(high), PEN_COLOR);
+    } else {
+        PaintRun(static_cast<int>(across), static_cast<int>(low), static_cast<int>(high), PEN_COLOR);
     }
     Changed();
 }
@@ -55,6 +109,10 @@ void Canvas::LineTo(int x, int y)
     const long long dx = x - x0;
     const long long dy = y - y0;
     if (dx == 0 && dy == 0) {
+        return;
+    }
+    if (dx == 0 || dy == 0) {
+        StraightLineTo(x0, y0, x, y);
         return;
     }
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);

@@ -32,6 +32,9 @@ public:
     void LineTo(int x, int y);
 
 private:
+    void PaintRun(int y, int x0, int x1, QRgb color);
+    void PaintColumn(int x, int y0, int y1, QRgb color);
+    void StraightLineTo(long long x0, long long y0, long long x, long long y);
     void Changed();
 
     QImage &bitmap_;
