@@ -1,5 +1,6 @@
 // Code 39: the character table against the rules and rows of ISO/IEC 16388, and whole symbols.
 #include "barcode/barcode.h"
+#include "narrow_wide.h"
 
 #include <gtest/gtest.h>
 
@@ -25,21 +26,6 @@ std::string PatternOf(char c)
     return symbol.substr(PATTERN_LENGTH, PATTERN_LENGTH);
 }
 
-// Widths as the standard prints them, bar first, "n" narrow and "w" wide, as elements followed by the gap.
-std::string Elements(std::string_view widths)
-{
-    std::string out;
-    for (std::size_t i = 0; i < widths.size(); ++i) {
-        const bool wide = widths[i] == 'w';
-        if (i % 2 == 0) {
-            out += wide ? '3' : '1';
-        } else {
-            out += wide ? '2' : '0';
-        }
-    }
-    return out + '0';
-}
-
 TEST(Code39Table, EveryCharacterKeepsTheElementRules)
 {
     std::set<std::string> seen;
@@ -47,23 +33,12 @@ TEST(Code39Table, EveryCharacterKeepsTheElementRules)
         SCOPED_TRACE(std::string("character '") + c + "'");
         const std::string pattern = PatternOf(c);
         ASSERT_EQ(pattern.size(), PATTERN_LENGTH);
-        int wideBars = 0;
-        int wideSpaces = 0;
-        for (std::size_t i = 0; i < 9; ++i) {
-            SCOPED_TRACE(i);
-            if (i % 2 == 0) {
-                EXPECT_TRUE(pattern[i] == '1' || pattern[i] == '3') << "bar expected, got " << pattern[i];
-                wideBars += pattern[i] == '3';
-            } else {
-                EXPECT_TRUE(pattern[i] == '0' || pattern[i] == '2') << "space expected, got " << pattern[i];
-                wideSpaces += pattern[i] == '2';
-            }
-        }
+        const WideCount wide = CountWide(pattern, 9);
         EXPECT_EQ(pattern[9], '0') << "the narrow gap between characters";
         // Three of nine elements are wide: two bars and a space, except "$ / + %" with three wide spaces.
         const bool threeWideSpaces = std::string_view("$/+%").find(c) != std::string_view::npos;
-        EXPECT_EQ(wideBars, threeWideSpaces ? 0 : 2);
-        EXPECT_EQ(wideSpaces, threeWideSpaces ? 3 : 1);
+        EXPECT_EQ(wide.bars, threeWideSpaces ? 0 : 2);
+        EXPECT_EQ(wide.spaces, threeWideSpaces ? 3 : 1);
         EXPECT_TRUE(seen.insert(pattern).second) << "pattern used twice: " << pattern;
     }
 }

@@ -1,5 +1,6 @@
 // NW-7 (Codabar): the character table against the rules and rows of EN 798, and whole symbols.
 #include "barcode/barcode.h"
+#include "narrow_wide.h"
 
 #include <gtest/gtest.h>
 
@@ -25,21 +26,6 @@ std::string PatternOf(char c)
     return symbol.substr(PATTERN_LENGTH, PATTERN_LENGTH);
 }
 
-// Widths as the standard prints them, bar first, "n" narrow and "w" wide, as elements followed by the gap.
-std::string Elements(std::string_view widths)
-{
-    std::string out;
-    for (std::size_t i = 0; i < widths.size(); ++i) {
-        const bool wide = widths[i] == 'w';
-        if (i % 2 == 0) {
-            out += wide ? '3' : '1';
-        } else {
-            out += wide ? '2' : '0';
-        }
-    }
-    return out + '0';
-}
-
 TEST(Nw7Table, EveryCharacterKeepsTheElementRules)
 {
     std::set<std::string> seen;
@@ -47,25 +33,14 @@ TEST(Nw7Table, EveryCharacterKeepsTheElementRules)
         SCOPED_TRACE(std::string("character '") + c + "'");
         const std::string pattern = PatternOf(c);
         ASSERT_EQ(pattern.size(), PATTERN_LENGTH);
-        int wideBars = 0;
-        int wideSpaces = 0;
-        for (std::size_t i = 0; i < 7; ++i) {
-            SCOPED_TRACE(i);
-            if (i % 2 == 0) {
-                EXPECT_TRUE(pattern[i] == '1' || pattern[i] == '3') << "bar expected, got " << pattern[i];
-                wideBars += pattern[i] == '3';
-            } else {
-                EXPECT_TRUE(pattern[i] == '0' || pattern[i] == '2') << "space expected, got " << pattern[i];
-                wideSpaces += pattern[i] == '2';
-            }
-        }
+        const WideCount wide = CountWide(pattern, 7);
         EXPECT_EQ(pattern[7], '0') << "the narrow gap between characters";
         // Digits, "-" and "$": one wide bar and one wide space; ": / . +": three wide bars; "A" to "D": one wide
         // bar and two wide spaces.
         const bool threeWideBars = std::string_view(":/.+").find(c) != std::string_view::npos;
         const bool twoWideSpaces = std::string_view("ABCD").find(c) != std::string_view::npos;
-        EXPECT_EQ(wideBars, threeWideBars ? 3 : 1);
-        EXPECT_EQ(wideSpaces, threeWideBars ? 0 : twoWideSpaces ? 2 : 1);
+        EXPECT_EQ(wide.bars, threeWideBars ? 3 : 1);
+        EXPECT_EQ(wide.spaces, threeWideBars ? 0 : twoWideSpaces ? 2 : 1);
         EXPECT_TRUE(seen.insert(pattern).second) << "pattern used twice: " << pattern;
         // Any character can start and stop a symbol, with the same pattern as in the data.
         EXPECT_EQ(barcode::EncodeNw7("", c, c, false), pattern + pattern);
