@@ -1,12 +1,14 @@
 // Code 128: worked symbols, the escape language, the code-set state, the pattern rules and the check sum.
 #include "barcode/barcode.h"
 
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <initializer_list>
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -65,6 +67,26 @@ constexpr std::string_view V98 = "701410";  // 4 1 1 3 1 1
 constexpr std::string_view V99 = "105070";  // 1 1 3 1 4 1
 constexpr std::string_view V100 = "107050"; // 1 1 4 1 3 1
 constexpr std::string_view V102 = "701050"; // 4 1 1 1 3 1
+
+// ISO/IEC 15417 Table 1, symbol character widths of values 0 to 102 in modules, bar first: bar, space, bar, space,
+// bar, space.
+constexpr std::array<std::string_view, 103> VALUE_WIDTHS = {
+    "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212", "221213", // 0 to 9
+    "221312", "231212", "112232", "122132", "122231", "113222", "123122", "123221", "223211", "221132", // 10 to 19
+    "221231", "213212", "223112", "312131", "311222", "321122", "321221", "312212", "322112", "322211", // 20 to 29
+    "212123", "212321", "232121", "111323", "131123", "131321", "112313", "132113", "132311", "211313", // 30 to 39
+    "231113", "231311", "112133", "112331", "132131", "113123", "113321", "133121", "313121", "211331", // 40 to 49
+    "231131", "213113", "213311", "213131", "311123", "311321", "331121", "312113", "312311", "332111", // 50 to 59
+    "314111", "221411", "431111", "111224", "111422", "121124", "121421", "141122", "141221", "112214", // 60 to 69
+    "112412", "122114", "122411", "142112", "142211", "241211", "221114", "413111", "241112", "134111", // 70 to 79
+    "111242", "121142", "121241", "114212", "124112", "124211", "411212", "421112", "421211", "212141", // 80 to 89
+    "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311", "113141", // 90 to 99
+    "114131", "311141", "411131",                                                                       // 100 to 102
+};
+// ISO/IEC 15417 Table 1, values 103 to 105: start A, start B, start C.
+constexpr std::array<std::string_view, 3> START_WIDTHS = {"211412", "211214", "211232"};
+// ISO/IEC 15417 Table 1, value 106: the stop character, 13 modules with its final bar.
+constexpr std::string_view STOP_WIDTHS = "2331112";
 
 struct Code128Case
 {
@@ -148,8 +170,42 @@ TEST(EncodeCode128, EncodesTheCases)
     }
 }
 
-// The pattern of a value, read back from a one-token symbol in set C: every value has an entry there.
+// Element string of a width list, bars first (bar w -> 2w - 1, space w -> 2w - 2).
+std::string FromWidths(std::string_view widths)
+{
+    std::string out;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        const int w = widths[i] - '0';
+        out += static_cast<char>('0' + (i % 2 == 0 ? 2 * w - 1 : 2 * w - 2));
+    }
+    return out;
+}
+
+// The pattern of a value as the written table gives it.
 std::string PatternOf(int value)
+{
+    return FromWidths(VALUE_WIDTHS.at(static_cast<std::size_t>(value)));
+}
+
+// The start pattern as the written table gives it; empty for a start that is not A, B or C.
+std::string StartPattern(char start)
+{
+    return start >= 'A' && start <= 'C' ? FromWidths(START_WIDTHS[static_cast<std::size_t>(start - 'A')]) : "";
+}
+
+// The value whose written pattern is pattern, or -1 when no row has it.
+int ValueOf(std::string_view pattern)
+{
+    for (std::size_t value = 0; value < VALUE_WIDTHS.size(); ++value) {
+        if (FromWidths(VALUE_WIDTHS[value]) == pattern) {
+            return static_cast<int>(value);
+        }
+    }
+    return -1;
+}
+
+// The encoder's pattern of a value, cut from a one-token symbol in set C: every value has an entry there.
+std::string EncodedPatternOf(int value)
 {
     std::string token;
     if (value < 100) {
@@ -158,13 +214,23 @@ std::string PatternOf(int value)
         token = value == 100 ? "<CODEB>" : value == 101 ? "<CODEA>" : "<FNC1>";
     }
     const std::string symbol = EncodeCode128(token, 'C');
-    EXPECT_EQ(symbol.size(), 6u * 3 + 7) << value;
+    if (symbol.size() != 6u * 3 + 7) {
+        ADD_FAILURE() << "symbol of value " << value << " is " << symbol.size() << " characters";
+        return {};
+    }
     return symbol.substr(6, 6);
 }
 
-std::string StartPattern(char start)
+// The encoder's start and stop patterns, cut from the empty symbol.
+std::string EncodedStartPattern(char start)
 {
     return EncodeCode128("", start).substr(0, 6);
+}
+
+std::string EncodedStop()
+{
+    const std::string symbol = EncodeCode128("", 'A');
+    return symbol.size() < 12 ? "" : symbol.substr(12);
 }
 
 struct Widths
@@ -187,15 +253,10 @@ Widths ReadWidths(std::string_view pattern)
     return widths;
 }
 
-TEST(Code128Patterns, EveryPatternFollowsTheWidthRules)
+// The rules every symbol character keeps: six elements from a bar, 11 modules, an even number of bar modules,
+// no two alike; the stop has seven elements and 13 modules.
+void ExpectWidthRules(const std::vector<std::string> &patterns, const std::string &stop)
 {
-    std::vector<std::string> patterns;
-    for (int value = 0; value <= 102; ++value) {
-        patterns.push_back(PatternOf(value));
-    }
-    for (const char start : {'A', 'B', 'C'}) {
-        patterns.push_back(StartPattern(start));
-    }
     for (std::size_t i = 0; i < patterns.size(); ++i) {
         SCOPED_TRACE("value " + std::to_string(i));
         const Widths widths = ReadWidths(patterns[i]);
@@ -206,52 +267,57 @@ TEST(Code128Patterns, EveryPatternFollowsTheWidthRules)
     }
     EXPECT_EQ(std::set<std::string>(patterns.begin(), patterns.end()).size(), 106u);
 
-    const std::string stop = EncodeCode128("", 'A').substr(12);
     const Widths stopWidths = ReadWidths(stop);
     EXPECT_EQ(stop.size(), 7u);
     EXPECT_TRUE(stopWidths.alternates);
     EXPECT_EQ(stopWidths.modules, 13);
 }
 
-// Element string of a width list, bars first.
-std::string FromWidths(std::string_view widths)
+TEST(Code128Patterns, EveryPatternFollowsTheWidthRules)
 {
-    std::string out;
-    for (std::size_t i = 0; i < widths.size(); ++i) {
-        const int w = widths[i] - '0';
-        out += static_cast<char>('0' + (i % 2 == 0 ? 2 * w - 1 : 2 * w - 2));
+    std::vector<std::string> patterns;
+    for (int value = 0; value <= 102; ++value) {
+        patterns.push_back(EncodedPatternOf(value));
     }
-    return out;
+    for (const char start : {'A', 'B', 'C'}) {
+        patterns.push_back(EncodedStartPattern(start));
+    }
+    ExpectWidthRules(patterns, EncodedStop());
 }
 
-TEST(Code128Patterns, KnownRowsHaveTheirWidths)
+// The written table keeps the same rules, so a slip in copying a row shows here and not as an encoder fault.
+TEST(Code128Patterns, WrittenTableFollowsTheWidthRules)
 {
-    struct Row
-    {
-        int value;
-        std::string_view widths;
-    };
-    const Row rows[] = {
-        {0, "212222"},   {1, "222122"},   {2, "222221"},   {12, "112232"}, {33, "111323"},
-        {34, "131123"},  {64, "111422"},  {82, "121241"},  {98, "411311"}, {99, "113141"},
-        {100, "114131"}, {101, "311141"}, {102, "411131"},
-    };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.value);
-        EXPECT_EQ(PatternOf(row.value), FromWidths(row.widths));
+    std::vector<std::string> patterns;
+    for (int value = 0; value <= 102; ++value) {
+        patterns.push_back(PatternOf(value));
     }
-    EXPECT_EQ(StartPattern('A'), FromWidths("211412"));
-    EXPECT_EQ(StartPattern('B'), FromWidths("211214"));
-    EXPECT_EQ(StartPattern('C'), FromWidths("211232"));
-    EXPECT_EQ(EncodeCode128("", 'A').substr(12), FromWidths("2331112"));
+    for (const char start : {'A', 'B', 'C'}) {
+        patterns.push_back(StartPattern(start));
+    }
+    ExpectWidthRules(patterns, FromWidths(STOP_WIDTHS));
+}
+
+// Every symbol character the encoder writes against the written table: values 0 to 102 through set C, the three
+// starts and the stop through empty symbols.
+TEST(Code128Patterns, EveryValueHasItsWidths)
+{
+    for (int value = 0; value <= 102; ++value) {
+        SCOPED_TRACE("value " + std::to_string(value));
+        EXPECT_EQ(EncodedPatternOf(value), PatternOf(value)) << "widths " << VALUE_WIDTHS[value];
+    }
+    for (const char start : {'A', 'B', 'C'}) {
+        SCOPED_TRACE(std::string("start ") + start);
+        EXPECT_EQ(EncodedStartPattern(start), StartPattern(start));
+    }
+    EXPECT_EQ(EncodedStop(), FromWidths(STOP_WIDTHS));
 }
 
 // The whole symbol for one data value, with the check worked in the test.
 std::string ExpectedOneValue(char start, int value)
 {
     const int startValue = 103 + (start - 'A');
-    const std::string startPattern = StartPattern(start);
-    return startPattern + PatternOf(value) + PatternOf((startValue + value) % 103) + std::string(STOP);
+    return StartPattern(start) + PatternOf(value) + PatternOf((startValue + value) % 103) + std::string(STOP);
 }
 
 TEST(Code128Entries, SingleBytesSelectCodeMinus32)
@@ -337,6 +403,8 @@ int CheckOfSetBText(std::string_view data)
     return static_cast<int>(sum % 103);
 }
 
+// The weighted sum of a long run of '~' (value 94) passes 2^31 - 1 from 6760 characters on; the check the encoder
+// writes, read back through the written table, must still be the sum's remainder.
 TEST(EncodeCode128, CheckStaysExactPastThirtyOneBits)
 {
     for (const std::size_t count : {6760u, 6761u, 70000u}) {
@@ -345,7 +413,11 @@ TEST(EncodeCode128, CheckStaysExactPastThirtyOneBits)
         const std::uint64_t sum = 104 + 94ull * count * (count + 1) / 2;
         ASSERT_GT(sum, 2147483647ull);
         const int check = static_cast<int>(sum % 103);
-        ASSERT_EQ(check, CheckOfSetBText(data));
+
+        const std::string result = EncodeCode128(data, 'B');
+        ASSERT_EQ(result.size(), 6 * (count + 2) + 7);
+        EXPECT_EQ(ValueOf(std::string_view(result).substr(result.size() - 13, 6)), check);
+        EXPECT_EQ(result.substr(result.size() - 7), STOP);
 
         std::string expected(START_B);
         for (std::size_t i = 0; i < count; ++i) {
@@ -353,8 +425,6 @@ TEST(EncodeCode128, CheckStaysExactPastThirtyOneBits)
         }
         expected += PatternOf(check);
         expected += STOP;
-        const std::string result = EncodeCode128(data, 'B');
-        EXPECT_EQ(result.substr(result.size() - 13), PatternOf(check) + std::string(STOP));
         EXPECT_TRUE(result == expected);
     }
 }

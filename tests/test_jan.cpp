@@ -233,13 +233,17 @@ TEST(EncodeJan, NumberSetsObeyTheStandardsRules)
         SCOPED_TRACE(lead);
         // All-zero digits after the leading one: each left pattern is either A(0) or B(0).
         const std::string ean13 = barcode::EncodeJan(lead + std::string(11, '0'));
+        ASSERT_EQ(ean13.size(), 96u);
         std::string row;
         for (std::size_t k = 0; k < 6; ++k) {
             const std::string pattern = LeftDigit(ean13, k);
             EXPECT_TRUE(pattern == L0 || pattern == G0) << pattern;
             row += pattern == L0 ? '1' : '0';
         }
-        EXPECT_EQ(row.size(), 6u);
+        // Only the leading digit counts in the sum, with weight 1: the check digit, last before the end guard in set C,
+        // is (10 - lead) mod 10.
+        const int check = (10 - (lead - '0')) % 10;
+        EXPECT_EQ(ean13.substr(ean13.size() - END.size() - DIGIT, DIGIT), Inverted(FromWidths(SET_A_WIDTHS[check])));
         EXPECT_EQ(row.front(), '1');
         EXPECT_EQ(row, ParityNotation(COMBINATIONS[lead - '0']));
         parityRows.insert(row);
