@@ -15,13 +15,12 @@ deps:
 	@bash scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DBARCODE_WERROR=$(WERROR) >/dev/null
+	cmake -S . -B $(BUILD) -DBARCODE_BENCH=ON -DBARCODE_WERROR=$(WERROR) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The whole program under AddressSanitizer and UBSan: encoders, window, command-line tool and their tests.
 build-sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -DBARCODE_SANITIZE=ON -DBARCODE_WINDOW=ON -DBARCODE_BENCH=OFF \
-		-DBARCODE_WERROR=$(WERROR) >/dev/null
+	cmake -S . -B $(SANITIZE_BUILD) -DBARCODE_SANITIZE=ON -DBARCODE_WERROR=$(WERROR) >/dev/null
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 
 run: build

@@ -2,7 +2,7 @@
 // picture, reading the controls, encoding and drawing, as DispClick does it on a press of Disp. The window runs on
 // the offscreen platform unless QT_QPA_PLATFORM says otherwise. After the run a table gives each request's time
 // (the median when --benchmark_repetitions is given) against the 50 microsecond goal.
-#include "bench/MedianReporter.h"
+#include "MedianReporter.h"
 #include "window/ErrorReport.h"
 #include "window/Test1.h"
 

@@ -5,8 +5,8 @@
 //
 // Also: the cost of one allocation plus writing 96 characters, the floor under an EAN-13 element string, and
 // Code 128 at growing lengths, whose cost per byte should stay flat.
+#include "MedianReporter.h"
 #include "barcode/barcode.h"
-#include "bench/MedianReporter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
-// Encoding for the command line through the window's own dispatch, text conversion and drawing, so that the tool
-// gives what the window gives. Batch lines are read and written in large blocks: element-string output is bound by
-// the encoders, not by the streams.
+// Encoding for the command line through the rendering layer's request, text conversion and drawing, the ones the
+// window uses, so that the tool gives what the window gives. Batch lines are read and written in large blocks:
+// element-string output is bound by the encoders, not by the streams.
 #include "cli/Encode.h"
 
-#include "window/ImageExport.h"
-#include "window/ReportText.h"
-#include "window/Symbology.h"
+#include "render/ImageFile.h"
+#include "render/ReportText.h"
+#include "render/Request.h"
 
 #include <cerrno>
 #include <cstring>
@@ -20,22 +20,6 @@ namespace {
 
 constexpr std::size_t BLOCK_SIZE = 1 << 20;
 
-// The options as the display request would read them from the controls, with one DATA in Edit1.
-class LineSource final : public window::RequestSource
-{
-public:
-    LineSource(const Options &options, std::string_view data) : options_(options), data_(data) {}
-
-    std::string DataText() const override { return std::string(data_); }
-    bool CheckFlag() const override { return options_.check; }
-    std::string StartText() const override { return options_.start; }
-    std::string StopText() const override { return options_.stop; }
-
-private:
-    const Options &options_;
-    std::string_view data_;
-};
-
 // An element string, or the message that says why there is none.
 struct Encoded
 {
@@ -46,14 +30,15 @@ struct Encoded
 Encoded Encode(const Options &options, std::string_view data)
 {
     try {
-        std::string elements = window::EncodeSelected(options.symbology, LineSource(options, data));
+        const render::Request request{std::string(data), options.check, options.start, options.stop};
+        std::string elements = render::EncodeRequest(options.symbology, request);
         if (elements.empty()) {
             return {{}, "refused: " + options.typeName + " cannot encode this input"};
         }
         return {std::move(elements), {}};
     } catch (const std::exception &error) {
         // The window's error box text, word for word.
-        return {{}, window::ReportText(error.what())};
+        return {{}, render::ReportText(error.what())};
     }
 }
 
@@ -80,11 +65,11 @@ std::string WriteFile(const std::string &path, const QByteArray &data)
 std::string WriteImage(const Options &options, const std::string &elements, const std::string &path)
 {
     try {
-        const window::Symbol symbol{elements, window::ReadingOf(options.symbology), options.magnification};
-        const window::Layout layout =
-            options.picture ? window::PictureLayout(symbol.reading)
-                            : window::SizedLayout(symbol, options.height.value_or(window::DEFAULT_BAR_HEIGHT));
-        return WriteFile(path, window::ImageFile(symbol, layout, options.format));
+        const render::Symbol symbol{elements, render::ReadingOf(options.symbology), options.magnification};
+        const render::Layout layout =
+            options.picture ? render::PictureLayout(symbol.reading)
+                            : render::SizedLayout(symbol, options.height.value_or(render::DEFAULT_BAR_HEIGHT));
+        return WriteFile(path, render::ImageFile(symbol, layout, options.format));
     } catch (const std::exception &error) {
         return "cannot draw '" + path + "': " + error.what();
     }

@@ -2,7 +2,7 @@
 // for it here, so that no option is silently ignored.
 #include "cli/Options.h"
 
-#include "window/Symbology.h"
+#include "render/Request.h"
 
 #include <array>
 #include <charconv>
@@ -13,7 +13,7 @@ namespace cli {
 namespace {
 
 // The -t names, in the order of the window's CB01.
-constexpr std::array<std::string_view, window::SYMBOLOGY_COUNT> TYPE_NAMES = {"ean", "code39", "code128",
+constexpr std::array<std::string_view, render::SYMBOLOGY_COUNT> TYPE_NAMES = {"ean", "code39", "code128",
                                                                               "nw7", "itf",    "customer"};
 
 constexpr int MAX_MAGNIFICATION = 4;
@@ -138,7 +138,7 @@ void RequireApplies(bool applies, std::string_view option, std::string_view type
 // The window's presets fill in what was not given; what the window disables for the symbology may not be given.
 void ApplyPreset(const Given &given, Options &options)
 {
-    const window::OptionPreset &preset = *window::PresetOf(options.symbology);
+    const render::OptionPreset &preset = *render::PresetOf(options.symbology);
     if (given.check) {
         RequireApplies(preset.checkDigit, "--check", "code39, nw7 and itf", options);
     }
@@ -164,7 +164,7 @@ void CheckOutput(Options &options)
     if (options.picture && options.height) {
         throw UsageError("--picture draws the window's picture, whose bars are 99 pixels high; drop --height");
     }
-    const std::optional<window::ImageFormat> format = window::FormatOfFileName(*options.output);
+    const std::optional<render::ImageFormat> format = render::FormatOfFileName(*options.output);
     if (!format) {
         throw UsageError("-o " + *options.output + ": the name must end in .png, .svg or .pbm");
     }

@@ -1,7 +1,7 @@
 // barcode-encode's command line: what the user asked for, checked against what each symbology takes.
 #pragma once
 
-#include "window/ImageExport.h"
+#include "render/ImageFile.h"
 
 #include <optional>
 #include <stdexcept>
@@ -30,7 +30,7 @@ struct Options
     int magnification = 2;
     // -o: a file name, or with --batch a pattern in which {n} stands for the line number.
     std::optional<std::string> output;
-    window::ImageFormat format = window::ImageFormat::Png;
+    render::ImageFormat format = render::ImageFormat::Png;
     std::optional<int> height;
     bool picture = false;
     bool batch = false;

@@ -1,5 +1,5 @@
-// barcode-encode: the window's encoders, text conversion and drawing on the command line. It needs no display:
-// images are drawn on QImage and written without a QGuiApplication.
+// barcode-encode: the rendering layer's request, text conversion and drawing, shared with the window, on the command
+// line. It needs no display: images are drawn on QImage and written without a QGuiApplication.
 #include "cli/Encode.h"
 #include "cli/Options.h"
 

@@ -1,5 +1,5 @@
 // EncodeCode128 on any start letter and data text: a refusal, or start, one character per token, check, stop.
-#include "fuzz/FuzzCheck.h"
+#include "FuzzCheck.h"
 
 #include <array>
 

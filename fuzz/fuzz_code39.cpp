@@ -1,5 +1,5 @@
 // EncodeCode39 on any text and check flag: a refusal, or start, one character per byte, check, stop.
-#include "fuzz/FuzzCheck.h"
+#include "FuzzCheck.h"
 
 namespace {
 

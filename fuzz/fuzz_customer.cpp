@@ -1,5 +1,5 @@
 // EncodeCustomer on any text, shorter than the 20 bytes it reads too: start, up to 20 positions, check, stop.
-#include "fuzz/FuzzCheck.h"
+#include "FuzzCheck.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // EncodeItf on any check flag and text: start, the digits in interleaved pairs, stop, or the conversion error.
-#include "fuzz/FuzzCheck.h"
+#include "FuzzCheck.h"
 
 namespace {
 

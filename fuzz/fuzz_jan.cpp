@@ -1,5 +1,5 @@
 // EncodeJan on any text: the 68 modules of EAN-8 or the 96 of EAN-13, or the conversion error.
-#include "fuzz/FuzzCheck.h"
+#include "FuzzCheck.h"
 
 namespace {
 

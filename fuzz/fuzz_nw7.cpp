@@ -1,6 +1,6 @@
 // EncodeNw7 on any start, stop, check flag and data text: a refusal, or start, one character per byte, check,
 // stop.
-#include "fuzz/FuzzCheck.h"
+#include "FuzzCheck.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // The error box: error icon, OK button, captioned with the application's title.
 #include "window/ErrorReport.h"
 
+#include "render/ReportText.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QString>
@@ -30,7 +32,7 @@ void SetExceptionReport(ExceptionReport report)
 
 void ShowException(const std::exception &error)
 {
-    const std::string text = ReportText(error.what());
+    const std::string text = render::ReportText(error.what());
     // A copy, so that a report which replaces itself does not pull the running function from under itself.
     const ExceptionReport report = CurrentReport();
     report(text);

@@ -3,8 +3,6 @@
 // The report shows a modal error box; tests replace it to capture the text instead.
 #pragma once
 
-#include "window/ReportText.h"
-
 #include <exception>
 #include <functional>
 #include <string>

@@ -5,7 +5,7 @@
 
 TImage::TImage(QWidget *parent) : QWidget(parent), canvas_(bitmap_, [this] { update(); }) {}
 
-window::Canvas &TImage::GetCanvas()
+render::Canvas &TImage::GetCanvas()
 {
     if (bitmap_.isNull()) {
         bitmap_ = QImage(size(), QImage::Format_RGB32);

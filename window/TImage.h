@@ -1,7 +1,7 @@
 // The picture control of the window, Image1's kind.
 #pragma once
 
-#include "window/Canvas.h"
+#include "render/Canvas.h"
 
 #include <QImage>
 #include <QWidget>
@@ -13,7 +13,7 @@ class TImage : public QWidget
 public:
     explicit TImage(QWidget *parent = nullptr);
 
-    window::Canvas &GetCanvas();
+    render::Canvas &GetCanvas();
     // Null until the canvas is first used.
     const QImage &Bitmap() const { return bitmap_; }
 
@@ -22,5 +22,5 @@ protected:
 
 private:
     QImage bitmap_;
-    window::Canvas canvas_;
+    render::Canvas canvas_;
 };

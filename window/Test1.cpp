@@ -3,7 +3,6 @@
 #include "window/Test1.h"
 
 #include "window/ErrorReport.h"
-#include "window/Symbology.h"
 
 #include <QClipboard>
 #include <QFileDialog>
@@ -46,7 +45,7 @@ QFont Face(const QString &family, int pixelHeight)
 }
 
 // The memo of each CB01 index. CR LF breaks a memo line; QLabel shows it as one line break.
-constexpr std::array<const char *, window::SYMBOLOGY_COUNT> MEMOS = {
+constexpr std::array<const char *, render::SYMBOLOGY_COUNT> MEMOS = {
     "13桁/8桁(数値のみ)で入力して下さい。\r\n12桁/7桁のチェックディジット無しの入力も可能です。",
     "入力桁は任意です。\r\n数字/アルファベット/7種の記号を使えます。",
     "入力桁は任意です。\r\n128文字の文字/記号を使えます。\r\n"
@@ -57,6 +56,7 @@ constexpr std::array<const char *, window::SYMBOLOGY_COUNT> MEMOS = {
 };
 
 constexpr QRgb WHITE = qRgb(255, 255, 255);
+constexpr QRgb BLACK = qRgb(0, 0, 0);
 
 // The save dialog's filters; the one chosen decides the format.
 const QString PNG_FILTER = QStringLiteral("PNG 画像 (*.png)");
@@ -87,43 +87,27 @@ QComboBox *MakeList(QWidget *parent, const QStringList &items)
     return list;
 }
 
-// The display request's inputs, read from the controls at the moment the encoder needs them.
-class FormSource final : public window::RequestSource
-{
-public:
-    explicit FormSource(const TForm1 &form) : form_(form) {}
-
-    std::string DataText() const override { return form_.Edit1->text().toStdString(); }
-    bool CheckFlag() const override { return form_.CHB1->isChecked(); }
-    std::string StartText() const override { return form_.Edit2->text().toStdString(); }
-    std::string StopText() const override { return form_.Edit3->text().toStdString(); }
-
-private:
-    const TForm1 &form_;
-};
-
 // The chosen name with the format's extension, added when the user left it out.
-QString WithExtension(const QString &fileName, window::ImageFormat format)
+QString WithExtension(const QString &fileName, render::ImageFormat format)
 {
-    if (window::FormatOfFileName(fileName.toStdString()) == format) {
+    if (render::FormatOfFileName(fileName.toStdString()) == format) {
         return fileName;
     }
-    return fileName + (format == window::ImageFormat::Svg ? QStringLiteral(".svg") : QStringLiteral(".png"));
+    return fileName + (format == render::ImageFormat::Svg ? QStringLiteral(".svg") : QStringLiteral(".png"));
 }
 
 // A saved file: PNG and PBM are the picture's own pixels, SVG the symbol redrawn as vectors with its quiet zones.
-QByteArray EncodeFile(const QImage &picture, const window::Symbol &symbol, window::ImageFormat format)
+QByteArray SavedFileData(const QImage &picture, const render::Symbol &symbol, render::ImageFormat format)
 {
     switch (format) {
-    case window::ImageFormat::Svg:
-        return QByteArray::fromStdString(
-            window::SvgDocument(symbol, window::SizedLayout(symbol, window::DEFAULT_BAR_HEIGHT)));
-    case window::ImageFormat::Pbm:
-        return window::PbmData(picture);
-    case window::ImageFormat::Png:
+    case render::ImageFormat::Svg:
+        return render::ImageFile(symbol, render::SizedLayout(symbol, render::DEFAULT_BAR_HEIGHT), format);
+    case render::ImageFormat::Pbm:
+        return render::PbmData(picture);
+    case render::ImageFormat::Png:
         break;
     }
-    return window::PngData(picture);
+    return render::PngData(picture);
 }
 
 } // namespace
@@ -252,7 +236,7 @@ void TForm1::FormShow(QObject *)
         return;
     }
     // Setting the index from code runs no handler, so the presets are applied by hand.
-    CB01->setCurrentIndex(static_cast<int>(window::Symbology::Jan));
+    CB01->setCurrentIndex(static_cast<int>(render::Symbology::Jan));
     CB01Change(CB01);
     CB02->setCurrentIndex(1);
     Tag = 1;
@@ -265,7 +249,7 @@ void TForm1::CB01Change(QObject *Sender)
         return;
     }
     const int index = list->currentIndex();
-    const window::OptionPreset *preset = window::PresetOf(index);
+    const render::OptionPreset *preset = render::PresetOf(index);
     if (preset == nullptr) {
         return;
     }
@@ -283,36 +267,59 @@ void TForm1::CB01Change(QObject *Sender)
 void TForm1::DispClick(QObject *)
 {
     SetShownSymbol(std::nullopt);
-    window::Canvas &canvas = Image1->GetCanvas();
+    render::Canvas &canvas = Image1->GetCanvas();
     canvas.SetBrushColor(WHITE);
     canvas.FillRect(0, 0, Image1->width(), Image1->height());
 
-    const std::string elements = window::EncodeSelected(CB01->currentIndex(), FormSource(*this));
-    const int magnification = CB02->currentIndex() + 1;
-    const window::Reading reading = window::ReadingOf(CB01->currentIndex());
-    if (reading == window::Reading::FourState) {
-        window::WalkFourState(elements, magnification,
-                              [this](int position, int m, int mask) { DrawCustomerBar(position, m, mask); });
+    const int index = CB01->currentIndex();
+    const std::string elements = render::EncodeRequest(index, ReadRequest());
+    const int m = CB02->currentIndex() + 1;
+    const render::ElementReading reading = render::ReadingOf(index);
+    if (reading == render::ElementReading::FourState) {
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            DrawCustomerBar(render::ClampToInt(static_cast<long long>(i)), m, barcode::ReadDigit(elements[i]));
+        }
     } else {
-        window::WalkLinear(elements, magnification, [this](int x) { DrawModuleLine(x); });
+        // Each pixel column of a bar is its own one-pixel line.
+        render::ForEachBar(elements, [this, m](long long module, int modules) {
+            for (long long x = module * m; x < (module + modules) * m; ++x) {
+                DrawModuleLine(render::ClampToInt(x));
+            }
+        });
     }
-    if (!elements.empty() && magnification > 0) {
-        SetShownSymbol(window::Symbol{elements, reading, magnification});
+    if (!elements.empty() && m > 0) {
+        SetShownSymbol(render::Symbol{elements, reading, m});
     }
+}
+
+render::Request TForm1::ReadRequest() const
+{
+    return {Edit1->text().toStdString(), CHB1->isChecked(), Edit2->text().toStdString(), Edit3->text().toStdString()};
 }
 
 void TForm1::DrawModuleLine(int x)
 {
-    window::DrawModuleLine(Image1->GetCanvas(), window::PICTURE_LINEAR, x);
+    const int column = render::ClampToInt(static_cast<long long>(x) + render::PICTURE_LINEAR.left);
+    render::Canvas &canvas = Image1->GetCanvas();
+    canvas.MoveTo(column, 0);
+    canvas.LineTo(column, render::PICTURE_LINEAR.barEnd);
 }
 
-// Position i covers columns (i - 1)·m to i·m - 1, so position 0 lies left of the picture and never shows.
 void TForm1::DrawCustomerBar(int position, int magnification, int mask)
 {
-    window::DrawCustomerBar(Image1->GetCanvas(), window::PICTURE_FOUR_STATE, position, magnification, mask);
+    render::Canvas &canvas = Image1->GetCanvas();
+    canvas.SetBrushColor(BLACK);
+    const long long m = magnification;
+    const long long left = render::PositionLeft(position, m);
+    for (const render::Third &third : render::THIRDS) {
+        if ((mask & third.bit) != 0) {
+            canvas.FillRect(render::ClampToInt(left), render::ClampToInt(third.top * render::THIRD_ROWS * m),
+                            render::ClampToInt(left + m), render::ClampToInt(third.bottom * render::THIRD_ROWS * m));
+        }
+    }
 }
 
-void TForm1::SetShownSymbol(std::optional<window::Symbol> symbol)
+void TForm1::SetShownSymbol(std::optional<render::Symbol> symbol)
 {
     shownSymbol_ = std::move(symbol);
     CopyAction->setEnabled(shownSymbol_.has_value());
@@ -338,17 +345,17 @@ void TForm1::SavePictureAs()
     if (fileName.isEmpty()) {
         return;
     }
-    const window::ImageFormat format = filter == SVG_FILTER ? window::ImageFormat::Svg : window::ImageFormat::Png;
+    const render::ImageFormat format = filter == SVG_FILTER ? render::ImageFormat::Svg : render::ImageFormat::Png;
     SavePicture(WithExtension(fileName, format), format);
 }
 
 // QSaveFile writes beside the target and renames only a complete file over it, so a failed save destroys nothing.
-void TForm1::SavePicture(const QString &fileName, window::ImageFormat format)
+void TForm1::SavePicture(const QString &fileName, render::ImageFormat format)
 {
     if (!shownSymbol_) {
         return;
     }
-    const QByteArray data = EncodeFile(Image1->Bitmap(), *shownSymbol_, format);
+    const QByteArray data = SavedFileData(Image1->Bitmap(), *shownSymbol_, format);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         throw std::runtime_error(

@@ -2,8 +2,8 @@
 // element strings they return into the picture Image1.
 #pragma once
 
-#include "window/Drawing.h"
-#include "window/ImageExport.h"
+#include "render/ImageFile.h"
+#include "render/Request.h"
 #include "window/TImage.h"
 
 #include <QAction>
@@ -49,17 +49,20 @@ public:
     // The window's general-purpose integer; 1 once the window has been shown for the first time.
     int Tag = 0;
 
-    // Encodes the data text with the chosen symbology and draws it into Image1. Throws what the encoders
-    // and the digit reading throw; the click connection reports it.
+    // Clears Image1, reads the request from the controls, encodes the data text with the chosen symbology and
+    // draws the element string. Throws what the encoders and the digit reading throw; the click connection
+    // reports it.
     void DispClick(QObject *Sender);
     // Selects EAN/JAN and x2 on the first showing only.
     void FormShow(QObject *Sender);
     // Sets the options and the memo for the symbology picked in Sender, which is CB01.
     void CB01Change(QObject *Sender);
 
-    // One black pixel column of a linear symbol, x counted from the symbol's left edge.
+    // One black pixel column of a linear symbol, x counted from the symbol's left edge: a line over the picture's
+    // full height at column x + 30.
     void DrawModuleLine(int x);
-    // The dark thirds (mask bits 4 top, 2 middle, 1 bottom) of one position of the four-state symbol.
+    // The dark thirds (mask bits 4 top, 2 middle, 1 bottom) of one position of the four-state symbol, each third
+    // 2m rows high, hanging from the top edge; position i covers columns (i - 1)·m to i·m - 1.
     void DrawCustomerBar(int position, int magnification, int mask);
 
     // The picture's context menu: "コピー" puts the picture on the clipboard as an image, "名前を付けて保存..."
@@ -75,7 +78,7 @@ public:
     // PNG (and PBM): the picture's pixels, exactly. SVG: the last symbol drawn, as vectors, sized to the symbol
     // with its quiet zones. Throws std::runtime_error when the file cannot be written; an existing file of that
     // name is then left as it was, and the picture is never touched.
-    void SavePicture(const QString &fileName, window::ImageFormat format);
+    void SavePicture(const QString &fileName, render::ImageFormat format);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -83,9 +86,11 @@ protected:
 private:
     // The symbol the picture shows, kept for the SVG export and the actions' enabled state only: the picture
     // itself stays the source of what is copied and saved as PNG.
-    std::optional<window::Symbol> shownSymbol_;
+    std::optional<render::Symbol> shownSymbol_;
 
-    void SetShownSymbol(std::optional<window::Symbol> symbol);
+    void SetShownSymbol(std::optional<render::Symbol> symbol);
+    // The inputs of a display request as the controls hold them now.
+    render::Request ReadRequest() const;
 };
 
 // The one window, created by the main block.

@@ -1,9 +1,10 @@
 // The test window driven as a user drives it: keys into Edit1, a pick in CB01, a click on Disp. The proof is the
 // picture: Image1's bitmap is read back pixel by pixel and compared with pictures built here from element
 // strings written out by hand from the symbologies' worked examples.
-#include "window/Canvas.h"
+#include "render/Canvas.h"
+#include "render/ReportText.h"
+#include "render/ShiftJis.h"
 #include "window/ErrorReport.h"
-#include "window/ShiftJis.h"
 #include "window/Test1.h"
 
 #include "decode_support.h"
@@ -23,7 +24,7 @@
 #include <string>
 #include <vector>
 
-using CanvasScript = std::function<void(window::Canvas &)>;
+using CanvasScript = std::function<void(render::Canvas &)>;
 Q_DECLARE_METATYPE(CanvasScript)
 
 namespace {
@@ -713,7 +714,7 @@ private slots:
     {
         QFETCH(QByteArray, data);
         QFETCH(QByteArray, padded);
-        QCOMPARE(QByteArray::fromStdString(window::PadCustomerData(data.toStdString())), padded);
+        QCOMPARE(QByteArray::fromStdString(render::PadCustomerData(data.toStdString())), padded);
     }
 
     void customerPicture_data()
@@ -872,10 +873,10 @@ private slots:
         QFETCH(QByteArray, unrepresentable);
 
         try {
-            const std::string bytes = window::Utf8ToShiftJis(utf8.toStdString());
+            const std::string bytes = render::Utf8ToShiftJis(utf8.toStdString());
             QVERIFY2(unrepresentable.isEmpty(), "no error raised");
             QCOMPARE(QByteArray::fromStdString(bytes), shiftJis);
-        } catch (const window::EShiftJisError &error) {
+        } catch (const render::EShiftJisError &error) {
             QCOMPARE(QByteArray::fromStdString(error.character()), unrepresentable);
             QCOMPARE(QByteArray(error.what()), "'" + unrepresentable + "' は Shift_JIS で表せない文字です");
         }
@@ -901,7 +902,7 @@ private slots:
     {
         QFETCH(QByteArray, message);
         QFETCH(QByteArray, text);
-        QCOMPARE(QByteArray::fromStdString(window::ReportText(message.toStdString())), text);
+        QCOMPARE(QByteArray::fromStdString(render::ReportText(message.toStdString())), text);
     }
 
     void canvas_data()
@@ -909,73 +910,73 @@ private slots:
         QTest::addColumn<CanvasScript>("script");
         QTest::addColumn<QStringList>("picture");
 
-        const auto black = [](window::Canvas &c) { c.SetBrushColor(qRgb(0, 0, 0)); };
+        const auto black = [](render::Canvas &c) { c.SetBrushColor(qRgb(0, 0, 0)); };
         const QStringList blank = {"......", "......", "......", "......", "......", "......"};
 
-        QTest::newRow("fill leaves out the right and bottom edges") << CanvasScript([=](window::Canvas &c) {
+        QTest::newRow("fill leaves out the right and bottom edges") << CanvasScript([=](render::Canvas &c) {
             black(c);
             c.FillRect(1, 2, 4, 5);
         }) << QStringList{"......", "......", ".###..", ".###..", ".###..", "......"};
-        QTest::newRow("empty and inverted fills paint nothing") << CanvasScript([=](window::Canvas &c) {
+        QTest::newRow("empty and inverted fills paint nothing") << CanvasScript([=](render::Canvas &c) {
             black(c);
             c.FillRect(3, 1, 3, 5);
             c.FillRect(1, 3, 5, 3);
             c.FillRect(4, 4, 1, 1);
         }) << blank;
-        QTest::newRow("fill over every edge is clipped") << CanvasScript([=](window::Canvas &c) {
+        QTest::newRow("fill over every edge is clipped") << CanvasScript([=](render::Canvas &c) {
             black(c);
             c.FillRect(INT_MIN, -5, 2, INT_MAX);
         }) << QStringList{"##....", "##....", "##....", "##....", "##....", "##...."};
-        QTest::newRow("fill wholly outside") << CanvasScript([=](window::Canvas &c) {
+        QTest::newRow("fill wholly outside") << CanvasScript([=](render::Canvas &c) {
             black(c);
             c.FillRect(6, 0, 10, 6);
             c.FillRect(-3, -3, 0, 6);
         }) << blank;
-        QTest::newRow("brush colour is used") << CanvasScript([=](window::Canvas &c) {
+        QTest::newRow("brush colour is used") << CanvasScript([=](render::Canvas &c) {
             black(c);
             c.FillRect(0, 0, 6, 6);
             c.SetBrushColor(qRgb(255, 255, 255));
             c.FillRect(0, 0, 6, 6);
         }) << blank;
-        QTest::newRow("vertical line leaves out its end point") << CanvasScript([](window::Canvas &c) {
+        QTest::newRow("vertical line leaves out its end point") << CanvasScript([](render::Canvas &c) {
             c.MoveTo(2, 0);
             c.LineTo(2, 4);
         }) << QStringList{"..#...", "..#...", "..#...", "..#...", "......", "......"};
-        QTest::newRow("upward line") << CanvasScript([](window::Canvas &c) {
+        QTest::newRow("upward line") << CanvasScript([](render::Canvas &c) {
             c.MoveTo(2, 4);
             c.LineTo(2, 0);
         }) << QStringList{"......", "..#...", "..#...", "..#...", "..#...", "......"};
-        QTest::newRow("horizontal line") << CanvasScript([](window::Canvas &c) {
+        QTest::newRow("horizontal line") << CanvasScript([](render::Canvas &c) {
             c.MoveTo(0, 3);
             c.LineTo(5, 3);
         }) << QStringList{"......", "......", "......", "#####.", "......", "......"};
-        QTest::newRow("diagonal line") << CanvasScript([](window::Canvas &c) {
+        QTest::newRow("diagonal line") << CanvasScript([](render::Canvas &c) {
             c.MoveTo(0, 0);
             c.LineTo(5, 5);
         }) << QStringList{"#.....", ".#....", "..#...", "...#..", "....#.", "......"};
-        QTest::newRow("line-to moves the current point") << CanvasScript([](window::Canvas &c) {
+        QTest::newRow("line-to moves the current point") << CanvasScript([](render::Canvas &c) {
             c.MoveTo(0, 1);
             c.LineTo(3, 1);
             c.LineTo(3, 4);
         }) << QStringList{"......", "####..", "...#..", "...#..", "......", "......"};
-        QTest::newRow("move-to and a line to the same point paint nothing") << CanvasScript([](window::Canvas &c) {
+        QTest::newRow("move-to and a line to the same point paint nothing") << CanvasScript([](render::Canvas &c) {
             c.MoveTo(2, 2);
             c.LineTo(2, 2);
         }) << blank;
-        QTest::newRow("pen is black whatever the brush") << CanvasScript([](window::Canvas &c) {
+        QTest::newRow("pen is black whatever the brush") << CanvasScript([](render::Canvas &c) {
             c.SetBrushColor(qRgb(255, 255, 255));
             c.MoveTo(5, 0);
             c.LineTo(5, 6);
         }) << QStringList{".....#", ".....#", ".....#", ".....#", ".....#", ".....#"};
-        QTest::newRow("line through the picture from far away") << CanvasScript([](window::Canvas &c) {
+        QTest::newRow("line through the picture from far away") << CanvasScript([](render::Canvas &c) {
             c.MoveTo(1, -1000000000);
             c.LineTo(1, 1000000000);
         }) << QStringList{".#....", ".#....", ".#....", ".#....", ".#....", ".#...."};
-        QTest::newRow("diagonal across the whole int range") << CanvasScript([](window::Canvas &c) {
+        QTest::newRow("diagonal across the whole int range") << CanvasScript([](render::Canvas &c) {
             c.MoveTo(INT_MIN, INT_MIN);
             c.LineTo(INT_MAX, INT_MAX);
         }) << QStringList{"#.....", ".#....", "..#...", "...#..", "....#.", ".....#"};
-        QTest::newRow("lines wholly outside") << CanvasScript([](window::Canvas &c) {
+        QTest::newRow("lines wholly outside") << CanvasScript([](render::Canvas &c) {
             c.MoveTo(-1, INT_MIN);
             c.LineTo(-1, INT_MAX);
             c.LineTo(INT_MAX, INT_MAX);
@@ -994,7 +995,7 @@ private slots:
 
         QImage bitmap(6, 6, QImage::Format_RGB32);
         bitmap.fill(WHITE);
-        window::Canvas canvas(bitmap);
+        render::Canvas canvas(bitmap);
         script(canvas);
         QCOMPARE(Art(bitmap), picture);
     }

@@ -5,20 +5,17 @@
 
 #include <QImage>
 #include <QPoint>
-#include <QSize>
 #include <QtGui/qrgb.h>
 
 #include <functional>
 
-namespace window {
+namespace render {
 
 class Canvas
 {
 public:
     // Draws on bitmap, which must outlive the canvas; changed runs after every operation that paints.
     explicit Canvas(QImage &bitmap, std::function<void()> changed = {});
-
-    QSize Size() const { return bitmap_.size(); }
 
     void SetBrushColor(QRgb color) { brush_ = color; }
 
@@ -28,7 +25,8 @@ public:
     void MoveTo(int x, int y) { pen_ = QPoint(x, y); }
 
     // Draws with the one-pixel black pen from the current point to (x, y), leaving (x, y) itself unpainted,
-    // then makes (x, y) the current point.
+    // then makes (x, y) the current point. The program draws vertical lines only; sloped ones are kept because
+    // line-to is the platform's general straight line, which the canvas stands in for.
     void LineTo(int x, int y);
 
 private:
@@ -43,4 +41,4 @@ private:
     QPoint pen_{0, 0};
 };
 
-} // namespace window
+} // namespace render

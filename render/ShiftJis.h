@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace window {
+namespace render {
 
 // A character that has no Shift_JIS form. what() is UTF-8 and names the character.
 class EShiftJisError : public std::runtime_error
@@ -26,9 +26,4 @@ private:
 // represent, rather than dropping or replacing it, so nothing is ever encoded that the user did not type.
 std::string Utf8ToShiftJis(std::string_view utf8);
 
-// The customer barcode reads 20 data positions and the window always hands it at least 21 bytes: blanks are
-// appended up to that length, and a longer text is passed whole.
-constexpr std::size_t CUSTOMER_DATA_LENGTH = 21;
-std::string PadCustomerData(std::string data);
-
-} // namespace window
+} // namespace render

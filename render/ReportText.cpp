@@ -1,7 +1,7 @@
 // The platform's report appends "." to a message whose last character sorts after it.
-#include "window/ReportText.h"
+#include "render/ReportText.h"
 
-namespace window {
+namespace render {
 namespace {
 
 bool IsUtf8Continuation(char c)
@@ -25,4 +25,4 @@ std::string ReportText(const std::string &message)
     return afterPeriod ? message + "." : message;
 }
 
-} // namespace window
+} // namespace render

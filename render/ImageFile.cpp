@@ -1,8 +1,6 @@
 // Image files of symbols. Rasters are drawn through the canvas exactly as the window draws its picture; the SVG is
-// worked out from the same readings and clipped the way the canvas clips.
-#include "window/ImageExport.h"
-
-#include "barcode/barcode.h"
+// worked out from the same geometry and clipped the way the canvas clips.
+#include "render/ImageFile.h"
 
 #include <QBuffer>
 
@@ -15,14 +13,10 @@
 #include <string>
 #include <vector>
 
-namespace window {
+namespace render {
 namespace {
 
 constexpr QRgb WHITE = qRgb(255, 255, 255);
-
-// A four-state third is 2m rows high, a whole bar three thirds.
-constexpr int THIRD_ROWS = 2;
-constexpr int FOUR_STATE_ROWS = 3 * THIRD_ROWS;
 
 struct Rect
 {
@@ -40,57 +34,36 @@ void RequireDrawable(long long width, long long height)
     }
 }
 
-long long LinearModules(std::string_view elements)
-{
-    long long modules = 0;
-    for (const char c : elements) {
-        modules += barcode::ReadDigit(c) / 2 + 1;
-    }
-    return modules;
-}
-
-// The bars of a linear symbol: runs of dark modules, a bar next to a bar making one run.
+// The bars of a linear symbol, a bar next to a bar making one rectangle.
 std::vector<Rect> LinearBars(const Symbol &symbol, const Placement &placement)
 {
     std::vector<Rect> bars;
     const long long m = symbol.magnification;
-    long long x = placement.left;
-    bool inBar = false;
-    for (const char c : symbol.elements) {
-        const int v = barcode::ReadDigit(c);
-        const long long width = (v / 2 + 1) * m;
-        const bool dark = v % 2 == 1 && width > 0;
-        if (dark && inBar) {
-            bars.back().right = x + width;
-        } else if (dark) {
-            bars.push_back({x, 0, x + width, placement.barEnd});
+    ForEachBar(symbol.elements, [&](long long module, int modules) {
+        const long long left = placement.left + module * m;
+        const long long right = left + modules * m;
+        if (right == left) {
+            return;
         }
-        inBar = dark;
-        x += width;
-    }
+        if (!bars.empty() && bars.back().right == left) {
+            bars.back().right = right;
+        } else {
+            bars.push_back({left, 0, right, placement.barEnd});
+        }
+    });
     return bars;
 }
 
-// The bars of a four-state symbol: in each position, each run of dark thirds from the top down.
+// The bars of a four-state symbol: in each position, each run of dark thirds.
 std::vector<Rect> FourStateBars(const Symbol &symbol, const Placement &placement)
 {
-    constexpr std::array<int, 3> TOP_DOWN = {4, 2, 1};
     std::vector<Rect> bars;
     const long long m = symbol.magnification;
     for (std::size_t i = 0; i < symbol.elements.size(); ++i) {
-        const int mask = barcode::ReadDigit(symbol.elements[i]);
-        const long long left = placement.left + (static_cast<long long>(i) - 1) * m;
-        bool inBar = false;
-        for (std::size_t third = 0; third < TOP_DOWN.size(); ++third) {
-            const bool dark = (mask & TOP_DOWN[third]) != 0;
-            const long long top = static_cast<long long>(third) * THIRD_ROWS * m;
-            if (dark && inBar) {
-                bars.back().bottom = top + THIRD_ROWS * m;
-            } else if (dark) {
-                bars.push_back({left, top, left + m, top + THIRD_ROWS * m});
-            }
-            inBar = dark;
-        }
+        const long long left = placement.left + PositionLeft(static_cast<long long>(i), m);
+        ForEachDarkRun(barcode::ReadDigit(symbol.elements[i]), [&](int top, int bottom) {
+            bars.push_back({left, top * THIRD_ROWS * m, left + m, bottom * THIRD_ROWS * m});
+        });
     }
     return bars;
 }
@@ -129,9 +102,9 @@ bool EndsWithIgnoringCase(std::string_view name, std::string_view suffix)
 
 } // namespace
 
-Layout PictureLayout(Reading reading)
+Layout PictureLayout(ElementReading reading)
 {
-    return {PICTURE_WIDTH, PICTURE_HEIGHT, reading == Reading::FourState ? PICTURE_FOUR_STATE : PICTURE_LINEAR};
+    return {PICTURE_WIDTH, PICTURE_HEIGHT, reading == ElementReading::FourState ? PICTURE_FOUR_STATE : PICTURE_LINEAR};
 }
 
 // A four-state position i lies at (i - 1)·m from the placement's left edge, so a left edge of (quiet + 1)·m puts
@@ -139,7 +112,7 @@ Layout PictureLayout(Reading reading)
 Layout SizedLayout(const Symbol &symbol, int barHeight)
 {
     const long long m = symbol.magnification;
-    if (symbol.reading == Reading::FourState) {
+    if (symbol.reading == ElementReading::FourState) {
         const long long width = (static_cast<long long>(symbol.elements.size()) + 2 * QUIET_POSITIONS) * m;
         const long long height = FOUR_STATE_ROWS * m;
         RequireDrawable(width, height);
@@ -180,8 +153,8 @@ QImage DrawImage(const Symbol &symbol, const Layout &layout)
 
 std::string SvgDocument(const Symbol &symbol, const Layout &layout)
 {
-    const std::vector<Rect> bars = symbol.reading == Reading::FourState ? FourStateBars(symbol, layout.placement)
-                                                                        : LinearBars(symbol, layout.placement);
+    const std::vector<Rect> bars = symbol.reading == ElementReading::FourState ? FourStateBars(symbol, layout.placement)
+                                                                               : LinearBars(symbol, layout.placement);
     const std::string width = std::to_string(layout.width);
     const std::string height = std::to_string(layout.height);
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -243,4 +216,4 @@ QByteArray ImageFile(const Symbol &symbol, const Layout &layout, ImageFormat for
     return PngData(DrawImage(symbol, layout));
 }
 
-} // namespace window
+} // namespace render

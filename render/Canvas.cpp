@@ -1,11 +1,11 @@
 // Raster operations of the picture's canvas. Coordinates may lie anywhere in the int range: every loop runs only
 // over the part that falls inside the bitmap, so a huge or far-away shape costs no more than a visible one.
-#include "window/Canvas.h"
+#include "render/Canvas.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-namespace window {
+namespace render {
 namespace {
 
 // The pen of a fresh canvas, which the program never changes.
@@ -152,4 +152,4 @@ void Canvas::Changed()
     }
 }
 
-} // namespace window
+} // namespace render

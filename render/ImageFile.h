@@ -1,8 +1,8 @@
-// Symbols as image files: the window's picture or an image sized to the symbol, as PNG, SVG or PBM. The pixels of
-// every raster come from the one drawing code (Drawing.h), and the SVG rectangles cover exactly those pixels.
+// Symbols as image files: the window's picture or an image sized to the symbol, as PNG, SVG or PBM. Rasters are
+// drawn by Drawing.h; the SVG rectangles come from the same geometry and cover exactly those pixels.
 #pragma once
 
-#include "window/Drawing.h"
+#include "render/Drawing.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace window {
+namespace render {
 
 // A canvas size and where the symbol lies on it.
 struct Layout
@@ -30,7 +30,7 @@ constexpr int DEFAULT_BAR_HEIGHT = PICTURE_HEIGHT;
 constexpr long long MAX_IMAGE_PIXELS = 1LL << 28;
 
 // The window's 547 × 99 picture, the symbol placed as Disp places it.
-Layout PictureLayout(Reading reading);
+Layout PictureLayout(ElementReading reading);
 
 // The symbol with its quiet zones and nothing more: linear bars barHeight rows high, four-state bars 6m.
 // Raises std::length_error when the canvas would exceed MAX_IMAGE_PIXELS (or the int range), and EConvertError
@@ -57,4 +57,4 @@ QByteArray PbmData(const QImage &image);
 // The file contents of the symbol at layout in format.
 QByteArray ImageFile(const Symbol &symbol, const Layout &layout, ImageFormat format);
 
-} // namespace window
+} // namespace render
