@@ -15,6 +15,13 @@
 #include <string>
 #include <string_view>
 
+// Everything this header declares is the library's interface and nothing else is: the library is compiled with
+// hidden visibility, and a shared build exports what is declared between this push and its pop, EConvertError's
+// type information included, so that a program catches the error thrown inside the library.
+#if defined(__GNUC__)
+#pragma GCC visibility push(default)
+#endif
+
 namespace barcode {
 
 // The digit-conversion error. what() is UTF-8; text() keeps the converted text's raw bytes.
@@ -62,4 +69,18 @@ std::string EncodeItf(std::string_view data, bool check);
 // The Japanese postal customer barcode: 20 data positions from the first 20 bytes, four-state reading.
 std::string EncodeCustomer(std::string_view data);
 
+// What a symbol carries, for the line of text printed under it. Each takes what its encoder took and answers
+// for inputs the encoder accepts.
+// The Code 39 check character of data, a byte of its alphabet.
+char Code39CheckCharacter(std::string_view data);
+// The NW-7 check character of data, a byte of its alphabet.
+char Nw7CheckCharacter(std::string_view data);
+// The characters a Code 128 symbol carries, one byte each (digit pairs as two digits, control characters as
+// their codes), without function characters and code-set changes; empty for an input the encoder refuses.
+std::string Code128Characters(std::string_view data, char start);
+
 } // namespace barcode
+
+#if defined(__GNUC__)
+#pragma GCC visibility pop
+#endif

@@ -253,6 +253,44 @@ std::optional<CodeSet> StartCodeSet(char start)
     }
 }
 
+// Reads data token by token in the code sets the tokens select and hands each token's value, with the set it was
+// read in, to onValue. False at the first token that has no value in its set: the input is refused.
+template <typename ValueCall> bool ReadValues(std::string_view data, CodeSet start, ValueCall &&onValue)
+{
+    CodeSets sets{start, std::nullopt};
+    std::string upperName;
+    for (std::size_t pos = 0; pos < data.size();) {
+        const Token token = ReadToken(data, pos, upperName);
+        const int value = FindCode128Value(sets.current, token.text);
+        if (value < 0) {
+            return false;
+        }
+        onValue(value, sets.current);
+        sets = NextCodeSets(sets, token.text);
+        pos += token.consumed;
+    }
+    return true;
+}
+
+// The character value stands for in codeSet, appended to text. Set C's values from 100 and every set's function
+// characters and code-set changes stand for no character.
+void AppendCharacter(std::string &text, int value, CodeSet codeSet)
+{
+    constexpr int PAIR_COUNT = 100;
+    if (codeSet == CodeSet::C) {
+        if (value < PAIR_COUNT) {
+            text += static_cast<char>('0' + value / 10);
+            text += static_cast<char>('0' + value % 10);
+        }
+        return;
+    }
+    if (value >= FIRST_FUNCTION_VALUE) {
+        return;
+    }
+    const bool isControl = codeSet == CodeSet::A && value >= FIRST_CONTROL_VALUE;
+    text += static_cast<char>(isControl ? value - FIRST_CONTROL_VALUE : value + 32);
+}
+
 // Code 128 check sum, reduced mod 103 as it grows so that it stays exact for a data text of any length.
 int AddToCheckSum(int sum, int value, std::size_t position)
 {
@@ -273,24 +311,29 @@ std::string EncodeCode128(std::string_view data, char start)
     std::string out(CHARACTER_LENGTH * (data.size() + 2) + STOP_PATTERN.size(), '0');
     char *end = PutPattern<CHARACTER_LENGTH>(out.data(), START_PATTERNS[startIndex]);
     int sum = (START_A_VALUE + static_cast<int>(startIndex)) % CHECK_MODULUS;
-    CodeSets sets{*startSet, std::nullopt};
-    std::string upperName;
     std::size_t position = 0;
-    for (std::size_t pos = 0; pos < data.size();) {
-        const Token token = ReadToken(data, pos, upperName);
-        const int value = FindCode128Value(sets.current, token.text);
-        if (value < 0) {
-            return {};
-        }
+    const bool read = ReadValues(data, *startSet, [&](int value, CodeSet) {
         sum = AddToCheckSum(sum, value, ++position);
         end = PutPattern<CHARACTER_LENGTH>(end, PATTERNS[value]);
-        sets = NextCodeSets(sets, token.text);
-        pos += token.consumed;
+    });
+    if (!read) {
+        return {};
     }
     end = PutPattern<CHARACTER_LENGTH>(end, PATTERNS[sum]);
     end = PutPattern<STOP_PATTERN.size()>(end, STOP_PATTERN);
     out.resize(static_cast<std::size_t>(end - out.data()));
     return out;
+}
+
+std::string Code128Characters(std::string_view data, char start)
+{
+    const std::optional<CodeSet> startSet = StartCodeSet(start);
+    std::string text;
+    if (!startSet ||
+        !ReadValues(data, *startSet, [&](int value, CodeSet codeSet) { AppendCharacter(text, value, codeSet); })) {
+        return {};
+    }
+    return text;
 }
 
 } // namespace barcode

@@ -93,4 +93,9 @@ std::string EncodeCode39(std::string_view data, bool check)
     return result;
 }
 
+char Code39CheckCharacter(std::string_view data)
+{
+    return ALPHABET[ValueOf.SumModulo(data, CHECK_MODULUS)];
+}
+
 } // namespace barcode

@@ -80,4 +80,9 @@ std::string EncodeNw7(std::string_view data, char start, char stop, bool check)
     return result;
 }
 
+char Nw7CheckCharacter(std::string_view data)
+{
+    return ALPHABET[CheckValue(data)];
+}
+
 } // namespace barcode

@@ -1,90 +1,26 @@
-// Image files of symbols. Rasters are drawn through the canvas exactly as the window draws its picture; the SVG is
-// worked out from the same geometry and clipped the way the canvas clips.
+// Image files of symbols. The picture is drawn through the canvas exactly as the window draws it; an exported
+// symbol is drawn from its print layout, the same rectangles and text in every format.
 #include "render/ImageFile.h"
+#include "render/Png.h"
 
 #include <QBuffer>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
-#include <climits>
+#include <cstdio>
 #include <new>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace render {
 namespace {
 
 constexpr QRgb WHITE = qRgb(255, 255, 255);
-
-struct Rect
-{
-    long long left;
-    long long top;
-    long long right;
-    long long bottom;
-};
-
-void RequireDrawable(long long width, long long height)
-{
-    if (width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX || width * height > MAX_IMAGE_PIXELS) {
-        throw std::length_error("the image would be " + std::to_string(width) + " x " + std::to_string(height) +
-                                " pixels, more than " + std::to_string(MAX_IMAGE_PIXELS) + " pixels or empty");
-    }
-}
-
-// The bars of a linear symbol, a bar next to a bar making one rectangle.
-std::vector<Rect> LinearBars(const Symbol &symbol, const Placement &placement)
-{
-    std::vector<Rect> bars;
-    const long long m = symbol.magnification;
-    ForEachBar(symbol.elements, [&](long long module, int modules) {
-        const long long left = placement.left + module * m;
-        const long long right = left + modules * m;
-        if (right == left) {
-            return;
-        }
-        if (!bars.empty() && bars.back().right == left) {
-            bars.back().right = right;
-        } else {
-            bars.push_back({left, 0, right, placement.barEnd});
-        }
-    });
-    return bars;
-}
-
-// The bars of a four-state symbol: in each position, each run of dark thirds.
-std::vector<Rect> FourStateBars(const Symbol &symbol, const Placement &placement)
-{
-    std::vector<Rect> bars;
-    const long long m = symbol.magnification;
-    for (std::size_t i = 0; i < symbol.elements.size(); ++i) {
-        const long long left = placement.left + PositionLeft(static_cast<long long>(i), m);
-        ForEachDarkRun(barcode::ReadDigit(symbol.elements[i]), [&](int top, int bottom) {
-            bars.push_back({left, top * THIRD_ROWS * m, left + m, bottom * THIRD_ROWS * m});
-        });
-    }
-    return bars;
-}
-
-void AppendNumber(std::string &out, long long value)
-{
-    out += std::to_string(value);
-}
-
-void AppendRect(std::string &out, const Rect &r)
-{
-    out += "<rect x=\"";
-    AppendNumber(out, r.left);
-    out += "\" y=\"";
-    AppendNumber(out, r.top);
-    out += "\" width=\"";
-    AppendNumber(out, r.right - r.left);
-    out += "\" height=\"";
-    AppendNumber(out, r.bottom - r.top);
-    out += "\"/>\n";
-}
+constexpr QRgb BLACK = qRgb(0, 0, 0);
+constexpr double INCHES_PER_METRE = 1000.0 / MM_PER_INCH;
 
 char Lower(char c)
 {
@@ -100,6 +36,60 @@ bool EndsWithIgnoringCase(std::string_view name, std::string_view suffix)
     return std::equal(tail.begin(), tail.end(), suffix.begin(), [](char a, char b) { return Lower(a) == b; });
 }
 
+// A number for SVG, in as few characters as keep a hundredth of a dot.
+std::string Number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    std::string number(text);
+    number.erase(number.find_last_not_of('0') + 1);
+    if (number.back() == '.') {
+        number.pop_back();
+    }
+    return number;
+}
+
+// Text in XML: the layout's texts are printable ASCII, of which these four need escaping.
+std::string Escaped(const std::string &text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The text of layout with painter, whose device counts one unit a dot.
+void PaintText(QPainter &painter, const PrintLayout &layout)
+{
+    if (layout.texts.empty()) {
+        return;
+    }
+    const QFont font = PrintFont(layout.textPixels);
+    const QFontMetricsF metrics(font);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    for (const TextLine &line : layout.texts) {
+        const QString text = QString::fromLatin1(line.text);
+        painter.drawText(QPointF(line.centreX - metrics.horizontalAdvance(text) / 2, line.baseline), text);
+    }
+}
+
 } // namespace
 
 Layout PictureLayout(ElementReading reading)
@@ -107,39 +97,8 @@ Layout PictureLayout(ElementReading reading)
     return {PICTURE_WIDTH, PICTURE_HEIGHT, reading == ElementReading::FourState ? PICTURE_FOUR_STATE : PICTURE_LINEAR};
 }
 
-// A four-state position i lies at (i - 1)·m from the placement's left edge, so a left edge of (quiet + 1)·m puts
-// position 0 after exactly the quiet zone.
-Layout SizedLayout(const Symbol &symbol, int barHeight)
-{
-    const long long m = symbol.magnification;
-    if (symbol.reading == ElementReading::FourState) {
-        const long long width = (static_cast<long long>(symbol.elements.size()) + 2 * QUIET_POSITIONS) * m;
-        const long long height = FOUR_STATE_ROWS * m;
-        RequireDrawable(width, height);
-        return {static_cast<int>(width), static_cast<int>(height), {static_cast<int>((QUIET_POSITIONS + 1) * m), 0}};
-    }
-    const long long width = (LinearModules(symbol.elements) + 2 * QUIET_MODULES) * m;
-    RequireDrawable(width, barHeight);
-    return {static_cast<int>(width), barHeight, {static_cast<int>(QUIET_MODULES * m), barHeight}};
-}
-
-std::optional<ImageFormat> FormatOfFileName(std::string_view name)
-{
-    if (EndsWithIgnoringCase(name, ".png")) {
-        return ImageFormat::Png;
-    }
-    if (EndsWithIgnoringCase(name, ".svg")) {
-        return ImageFormat::Svg;
-    }
-    if (EndsWithIgnoringCase(name, ".pbm")) {
-        return ImageFormat::Pbm;
-    }
-    return std::nullopt;
-}
-
 QImage DrawImage(const Symbol &symbol, const Layout &layout)
 {
-    RequireDrawable(layout.width, layout.height);
     QImage image(layout.width, layout.height, QImage::Format_RGB32);
     if (image.isNull()) {
         throw std::bad_alloc();
@@ -151,39 +110,105 @@ QImage DrawImage(const Symbol &symbol, const Layout &layout)
     return image;
 }
 
-std::string SvgDocument(const Symbol &symbol, const Layout &layout)
+std::optional<ImageFormat> FormatOfFileName(std::string_view name)
 {
-    const std::vector<Rect> bars = symbol.reading == ElementReading::FourState ? FourStateBars(symbol, layout.placement)
-                                                                               : LinearBars(symbol, layout.placement);
+    if (EndsWithIgnoringCase(name, ".png")) {
+        return ImageFormat::Png;
+    }
+    if (EndsWithIgnoringCase(name, ".svg")) {
+        return ImageFormat::Svg;
+    }
+    if (EndsWithIgnoringCase(name, ".pdf")) {
+        return ImageFormat::Pdf;
+    }
+    if (EndsWithIgnoringCase(name, ".pbm")) {
+        return ImageFormat::Pbm;
+    }
+    return std::nullopt;
+}
+
+// Bars go through the canvas, which sets whole pixels; only the text needs a painter.
+QImage DrawPrint(const PrintLayout &layout)
+{
+    QImage image(layout.width, layout.height, QImage::Format_RGB32);
+    if (image.isNull()) {
+        throw std::bad_alloc();
+    }
+    const int dotsPerMetre = static_cast<int>(std::lround(layout.dpi * INCHES_PER_METRE));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    Canvas canvas(image);
+    canvas.SetBrushColor(WHITE);
+    canvas.FillRect(0, 0, layout.width, layout.height);
+    canvas.SetBrushColor(BLACK);
+    for (const DotRect &bar : layout.bars) {
+        canvas.FillRect(bar.left, bar.top, bar.right, bar.bottom);
+    }
+    if (!layout.texts.empty()) {
+        QPainter painter(&image);
+        PaintText(painter, layout);
+    }
+    return image;
+}
+
+// The view box counts dots, so every rectangle is in whole numbers; width and height give the size in millimetres.
+std::string SvgDocument(const PrintLayout &layout)
+{
     const std::string width = std::to_string(layout.width);
     const std::string height = std::to_string(layout.height);
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-                      width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + " " + height +
-                      "\" shape-rendering=\"crispEdges\">\n"
-                      "<rect x=\"0\" y=\"0\" width=\"" +
-                      width + "\" height=\"" + height + "\" fill=\"#ffffff\"/>\n<g fill=\"#000000\">\n";
-    for (const Rect &bar : bars) {
-        const Rect clipped = {std::max(bar.left, 0LL), std::max(bar.top, 0LL),
-                              std::min(bar.right, static_cast<long long>(layout.width)),
-                              std::min(bar.bottom, static_cast<long long>(layout.height))};
-        if (clipped.left < clipped.right && clipped.top < clipped.bottom) {
-            AppendRect(out, clipped);
-        }
+                      Number(MillimetresOf(layout.width, layout.dpi)) + "mm\" height=\"" +
+                      Number(MillimetresOf(layout.height, layout.dpi)) + "mm\" viewBox=\"0 0 " + width + " " + height +
+                      "\" shape-rendering=\"crispEdges\">\n<rect x=\"0\" y=\"0\" width=\"" + width + "\" height=\"" +
+                      height + "\" fill=\"#ffffff\"/>\n<g fill=\"#000000\">\n";
+    for (const DotRect &bar : layout.bars) {
+        out += "<rect x=\"" + std::to_string(bar.left) + "\" y=\"" + std::to_string(bar.top) + "\" width=\"" +
+               std::to_string(bar.right - bar.left) + "\" height=\"" + std::to_string(bar.bottom - bar.top) + "\"/>\n";
     }
-    out += "</g>\n</svg>\n";
+    out += "</g>\n";
+    if (!layout.texts.empty()) {
+        out += "<g font-family=\"OCR B\" font-size=\"" + std::to_string(layout.textPixels) +
+               "\" text-anchor=\"middle\" fill=\"#000000\">\n";
+        for (const TextLine &line : layout.texts) {
+            out += "<text x=\"" + Number(line.centreX) + "\" y=\"" + Number(line.baseline) + "\">" +
+                   Escaped(line.text) + "</text>\n";
+        }
+        out += "</g>\n";
+    }
+    out += "</svg>\n";
     return out;
 }
 
-QByteArray PngData(const QImage &image)
+// The writer's resolution is the layout's, so one device unit is one dot and the page is exactly the symbol.
+QByteArray PdfDocument(const PrintLayout &layout)
 {
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
-        throw std::runtime_error("the PNG encoder failed");
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(layout.dpi);
+        writer.setPageSize(
+            QPageSize(QSizeF(MillimetresOf(layout.width, layout.dpi), MillimetresOf(layout.height, layout.dpi)),
+                      QPageSize::Millimeter));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setCreator(QStringLiteral("barcode-encode"));
+        QPainter painter(&writer);
+        if (!painter.isActive()) {
+            throw std::runtime_error("the PDF writer failed");
+        }
+        for (const DotRect &bar : layout.bars) {
+            painter.fillRect(QRectF(bar.left, bar.top, bar.right - bar.left, bar.bottom - bar.top), Qt::black);
+        }
+        PaintText(painter, layout);
     }
     return data;
+}
+
+QByteArray PngData(const QImage &image)
+{
+    return PngData(image, 0);
 }
 
 // Binary PBM: rows of bits, most significant first, 1 for black, each row padded to whole bytes.
@@ -203,17 +228,19 @@ QByteArray PbmData(const QImage &image)
     return data;
 }
 
-QByteArray ImageFile(const Symbol &symbol, const Layout &layout, ImageFormat format)
+QByteArray PrintFile(const PrintLayout &layout, ImageFormat format)
 {
     switch (format) {
     case ImageFormat::Svg:
-        return QByteArray::fromStdString(SvgDocument(symbol, layout));
+        return QByteArray::fromStdString(SvgDocument(layout));
+    case ImageFormat::Pdf:
+        return PdfDocument(layout);
     case ImageFormat::Pbm:
-        return PbmData(DrawImage(symbol, layout));
+        return PbmData(DrawPrint(layout));
     case ImageFormat::Png:
         break;
     }
-    return PngData(DrawImage(symbol, layout));
+    return PngData(DrawPrint(layout));
 }
 
 } // namespace render

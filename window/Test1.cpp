@@ -4,6 +4,8 @@
 
 #include "window/ErrorReport.h"
 
+#include "render/HumanText.h"
+
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFont>
@@ -61,6 +63,7 @@ constexpr QRgb BLACK = qRgb(0, 0, 0);
 // The save dialog's filters; the one chosen decides the format.
 const QString PNG_FILTER = QStringLiteral("PNG 画像 (*.png)");
 const QString SVG_FILTER = QStringLiteral("SVG 画像 (*.svg)");
+const QString PDF_FILTER = QStringLiteral("PDF 文書 (*.pdf)");
 
 QFrame *MakePanel(QWidget *parent, int bevelWidth)
 {
@@ -87,27 +90,36 @@ QComboBox *MakeList(QWidget *parent, const QStringList &items)
     return list;
 }
 
-// The chosen name with the format's extension, added when the user left it out.
-QString WithExtension(const QString &fileName, render::ImageFormat format)
+// The save dialog's filters, each with the format it chooses and that format's extension.
+struct SaveFilter
 {
-    if (render::FormatOfFileName(fileName.toStdString()) == format) {
-        return fileName;
+    QString filter;
+    render::ImageFormat format;
+    QString extension;
+};
+const std::array<SaveFilter, 3> SAVE_FILTERS = {{
+    {PNG_FILTER, render::ImageFormat::Png, QStringLiteral(".png")},
+    {SVG_FILTER, render::ImageFormat::Svg, QStringLiteral(".svg")},
+    {PDF_FILTER, render::ImageFormat::Pdf, QStringLiteral(".pdf")},
+}};
+
+const SaveFilter &FilterOf(const QString &filter)
+{
+    for (const SaveFilter &saveFilter : SAVE_FILTERS) {
+        if (saveFilter.filter == filter) {
+            return saveFilter;
+        }
     }
-    return fileName + (format == render::ImageFormat::Svg ? QStringLiteral(".svg") : QStringLiteral(".png"));
+    return SAVE_FILTERS.front();
 }
 
-// A saved file: PNG and PBM are the picture's own pixels, SVG the symbol redrawn as vectors with its quiet zones.
-QByteArray SavedFileData(const QImage &picture, const render::Symbol &symbol, render::ImageFormat format)
+// The chosen name with the format's extension, added when the user left it out.
+QString WithExtension(const QString &fileName, const SaveFilter &saveFilter)
 {
-    switch (format) {
-    case render::ImageFormat::Svg:
-        return render::ImageFile(symbol, render::SizedLayout(symbol, render::DEFAULT_BAR_HEIGHT), format);
-    case render::ImageFormat::Pbm:
-        return render::PbmData(picture);
-    case render::ImageFormat::Png:
-        break;
+    if (render::FormatOfFileName(fileName.toStdString()) == saveFilter.format) {
+        return fileName;
     }
-    return render::PngData(picture);
+    return fileName + saveFilter.extension;
 }
 
 } // namespace
@@ -179,6 +191,8 @@ TForm1::TForm1(QWidget *parent)
     Panel3->setGeometry(0, 296, 555, 41);
     Disp = new QPushButton(QStringLiteral("Disp"), Panel3);
     Disp->setGeometry(472, 8, 75, 25);
+    // Enter presses the button when it has the focus, as Space does; Qt does this by itself only in dialogs.
+    Disp->setAutoDefault(true);
 
     // Each control carries its member's name, as in the form description.
     setObjectName(QStringLiteral("Form1"));
@@ -215,8 +229,8 @@ TForm1::TForm1(QWidget *parent)
     Image1->addAction(CopyAction);
     Image1->addAction(SaveAction);
     Image1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(CopyAction, &QAction::triggered, this, [this] { window::RunReported([this] { CopyPicture(); }); });
-    connect(SaveAction, &QAction::triggered, this, [this] { window::RunReported([this] { SavePictureAs(); }); });
+    connect(CopyAction, &QAction::triggered, this, [this] { window::RunReported([this] { CopySymbol(); }); });
+    connect(SaveAction, &QAction::triggered, this, [this] { window::RunReported([this] { SaveSymbolAs(); }); });
     SetShownSymbol(std::nullopt);
 
     if (const QScreen *screen = this->screen()) {
@@ -272,7 +286,8 @@ void TForm1::DispClick(QObject *)
     canvas.FillRect(0, 0, Image1->width(), Image1->height());
 
     const int index = CB01->currentIndex();
-    const std::string elements = render::EncodeRequest(index, ReadRequest());
+    render::Request request = ReadRequest();
+    const std::string elements = render::EncodeRequest(index, request);
     const int m = CB02->currentIndex() + 1;
     const render::ElementReading reading = render::ReadingOf(index);
     if (reading == render::ElementReading::FourState) {
@@ -288,7 +303,7 @@ void TForm1::DispClick(QObject *)
         });
     }
     if (!elements.empty() && m > 0) {
-        SetShownSymbol(render::Symbol{elements, reading, m});
+        SetShownSymbol(ShownSymbol{index, std::move(request), elements, m});
     }
 }
 
@@ -319,43 +334,57 @@ void TForm1::DrawCustomerBar(int position, int magnification, int mask)
     }
 }
 
-void TForm1::SetShownSymbol(std::optional<render::Symbol> symbol)
+void TForm1::SetShownSymbol(std::optional<ShownSymbol> symbol)
 {
     shownSymbol_ = std::move(symbol);
     CopyAction->setEnabled(shownSymbol_.has_value());
     SaveAction->setEnabled(shownSymbol_.has_value());
 }
 
-void TForm1::CopyPicture()
+// The text is what the symbol carries, worked out from the request the picture was drawn from, so changing the
+// fields after Disp changes nothing that is exported.
+render::PrintLayout TForm1::ExportLayout() const
+{
+    render::PrintSize size;
+    size.moduleDots = shownSymbol_->magnification;
+    return render::LayOutPrint(shownSymbol_->index, shownSymbol_->elements,
+                               render::HumanText(shownSymbol_->index, shownSymbol_->request), size);
+}
+
+void TForm1::CopySymbol()
 {
     if (shownSymbol_) {
-        QGuiApplication::clipboard()->setImage(Image1->Bitmap());
+        QGuiApplication::clipboard()->setImage(render::DrawPrint(ExportLayout()));
     }
 }
 
-void TForm1::SavePictureAs()
+void TForm1::SaveSymbolAs()
 {
     if (!shownSymbol_) {
         return;
+    }
+    QStringList filters;
+    for (const SaveFilter &saveFilter : SAVE_FILTERS) {
+        filters << saveFilter.filter;
     }
     QString filter = PNG_FILTER;
     const QString fileName =
         QFileDialog::getSaveFileName(this, QStringLiteral("名前を付けて保存"), QStringLiteral("barcode.png"),
-                                     PNG_FILTER + QStringLiteral(";;") + SVG_FILTER, &filter);
+                                     filters.join(QStringLiteral(";;")), &filter);
     if (fileName.isEmpty()) {
         return;
     }
-    const render::ImageFormat format = filter == SVG_FILTER ? render::ImageFormat::Svg : render::ImageFormat::Png;
-    SavePicture(WithExtension(fileName, format), format);
+    const SaveFilter &chosen = FilterOf(filter);
+    SaveSymbol(WithExtension(fileName, chosen), chosen.format);
 }
 
 // QSaveFile writes beside the target and renames only a complete file over it, so a failed save destroys nothing.
-void TForm1::SavePicture(const QString &fileName, render::ImageFormat format)
+void TForm1::SaveSymbol(const QString &fileName, render::ImageFormat format)
 {
     if (!shownSymbol_) {
         return;
     }
-    const QByteArray data = SavedFileData(Image1->Bitmap(), *shownSymbol_, format);
+    const QByteArray data = render::PrintFile(ExportLayout(), format);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         throw std::runtime_error(

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "render/ImageFile.h"
+#include "render/PrintLayout.h"
 #include "render/Request.h"
 #include "window/TImage.h"
 
@@ -17,6 +18,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <string>
 
 class TForm1 : public QWidget
 {
@@ -65,30 +67,39 @@ public:
     // 2m rows high, hanging from the top edge; position i covers columns (i - 1)·m to i·m - 1.
     void DrawCustomerBar(int position, int magnification, int mask);
 
-    // The picture's context menu: "コピー" puts the picture on the clipboard as an image, "名前を付けて保存..."
-    // (also Ctrl+S) saves it. Both are enabled exactly while the picture shows a symbol that Disp drew: a press
-    // that ends in an error, a refusal or nothing selected disables them again.
+    // The picture's context menu: "コピー" puts the symbol on the clipboard as an image, "名前を付けて保存..."
+    // (also Ctrl+S) saves it. Both export the whole symbol the picture shows, at the picture's magnification, with
+    // its quiet zones and its text, however much of it the 547-pixel picture cuts off. Both are enabled exactly
+    // while the picture shows a symbol that Disp drew: a press that ends in an error, a refusal or nothing
+    // selected disables them again.
     QAction *CopyAction;
     QAction *SaveAction;
 
-    // The picture's pixels onto the clipboard.
-    void CopyPicture();
-    // Asks for a file name and a format (the dialog's filter, PNG or SVG), then saves.
-    void SavePictureAs();
-    // PNG (and PBM): the picture's pixels, exactly. SVG: the last symbol drawn, as vectors, sized to the symbol
-    // with its quiet zones. Throws std::runtime_error when the file cannot be written; an existing file of that
-    // name is then left as it was, and the picture is never touched.
-    void SavePicture(const QString &fileName, render::ImageFormat format);
+    // The exported symbol onto the clipboard as an image.
+    void CopySymbol();
+    // Asks for a file name and a format (the dialog's filter: PNG, SVG or PDF), then saves.
+    void SaveSymbolAs();
+    // The exported symbol in format. Throws std::runtime_error when the file cannot be written; an existing file
+    // of that name is then left as it was, and the picture is never touched.
+    void SaveSymbol(const QString &fileName, render::ImageFormat format);
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // The symbol the picture shows, kept for the SVG export and the actions' enabled state only: the picture
-    // itself stays the source of what is copied and saved as PNG.
-    std::optional<render::Symbol> shownSymbol_;
+    // What the picture shows, kept for the export and the actions' enabled state.
+    struct ShownSymbol
+    {
+        int index;
+        render::Request request;
+        std::string elements;
+        int magnification;
+    };
+    std::optional<ShownSymbol> shownSymbol_;
 
-    void SetShownSymbol(std::optional<render::Symbol> symbol);
+    void SetShownSymbol(std::optional<ShownSymbol> symbol);
+    // The shown symbol's print layout: its module the picture's magnification, its text under it.
+    render::PrintLayout ExportLayout() const;
     // The inputs of a display request as the controls hold them now.
     render::Request ReadRequest() const;
 };

@@ -1,0 +1,263 @@
+// The print layout of exported symbols.
+#include "render/PrintLayout.h"
+
+#include "render/Request.h"
+
+#include <QFontMetricsF>
+
+#include <array>
+#include <climits>
+#include <cmath>
+#include <stdexcept>
+
+namespace render {
+namespace {
+
+// EAN/UPC, ISO/IEC 15420 (and the GS1 General Specifications' symbol dimensions): quiet zones of 11 modules left
+// and 7 right of EAN-13, 7 and 7 of EAN-8.
+constexpr QuietZone EAN13_QUIET = {11, 7};
+constexpr QuietZone EAN8_QUIET = {7, 7};
+// Code 39 (ISO/IEC 16388), Code 128 (ISO/IEC 15417), Codabar (EN 798) and Interleaved 2 of 5 (ISO/IEC 16390):
+// at least 10 modules on either side.
+constexpr QuietZone LINEAR_QUIET = {10, 10};
+// The customer barcode: at least 2 mm of blank on every side.
+constexpr double CUSTOMER_QUIET_MM = 2.0;
+
+// EAN bar heights at the nominal X of 0.33 mm, scaled with X (GS1 General Specifications): 22.85 mm for EAN-13,
+// 18.23 mm for EAN-8. The guard bars reach 5 modules further down.
+constexpr double EAN_NOMINAL_X_MM = 0.33;
+constexpr double EAN13_BAR_MM = 22.85;
+constexpr double EAN8_BAR_MM = 18.23;
+constexpr int GUARD_EXTENSION_MODULES = 5;
+// Other linear symbols: at least 15% of the symbol's length and at least 6.35 mm (a quarter inch), the usual
+// application guideline for Code 39, Code 128, Codabar and ITF.
+constexpr double LINEAR_HEIGHT_RATIO = 0.15;
+constexpr double LINEAR_MIN_BAR_MM = 6.35;
+
+// The EAN element strings, one character per module: 96 modules for EAN-13 and 68 for EAN-8, trailing space
+// included. Guards and digit slots are counted in modules from the start guard.
+constexpr long long EAN13_MODULES = 96;
+struct EanShape
+{
+    std::array<int, 6> guards;     // start, centre and end guard: [first, last) module pairs
+    std::array<int, 2> halfStarts; // first module of the left and right half
+    int digitsPerHalf;
+};
+constexpr EanShape EAN13_SHAPE = {{0, 3, 45, 50, 92, 95}, {3, 50}, 6};
+constexpr EanShape EAN8_SHAPE = {{0, 3, 31, 36, 64, 67}, {3, 36}, 4};
+constexpr int EAN_DIGIT_MODULES = 7;
+
+// The text's face is sized in modules: 9 modules of OCR-B puts a digit about 7 modules high and 6.5 wide, which
+// fits the 7-module digit slots of EAN. A gap of one module separates the text from the bars.
+constexpr int TEXT_PIXELS_PER_MODULE = 9;
+
+const QString FACE = QStringLiteral("OCR B");
+
+// The fewest whole dots that cover a least size in millimetres.
+int DotsAtLeast(double millimetres, int dpi)
+{
+    return static_cast<int>(std::ceil(millimetres * dpi / MM_PER_INCH - 1e-9));
+}
+
+bool IsEan(int index)
+{
+    return index == static_cast<int>(Symbology::Jan);
+}
+
+void RequireDrawable(long long width, long long height)
+{
+    if (width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX || width * height > MAX_IMAGE_PIXELS) {
+        throw std::length_error("the image would be " + std::to_string(width) + " x " + std::to_string(height) +
+                                " dots, more than " + std::to_string(MAX_IMAGE_PIXELS) + " dots or empty");
+    }
+}
+
+// The first and the end of the dark modules of a linear element string.
+struct Span
+{
+    long long first = 0;
+    long long end = 0;
+};
+
+Span BarSpan(std::string_view elements)
+{
+    Span span{-1, 0};
+    ForEachBar(elements, [&](long long module, int modules) {
+        if (span.first < 0) {
+            span.first = module;
+        }
+        span.end = module + modules;
+    });
+    span.first = std::max(span.first, 0LL);
+    return span;
+}
+
+int DefaultBarHeight(int index, long long elementModules, long long barModules, const PrintSize &size)
+{
+    const double m = size.moduleDots;
+    if (IsEan(index)) {
+        const double mm = elementModules == EAN13_MODULES ? EAN13_BAR_MM : EAN8_BAR_MM;
+        return static_cast<int>(std::lround(mm / EAN_NOMINAL_X_MM * m));
+    }
+    const long long byLength = std::llround(LINEAR_HEIGHT_RATIO * static_cast<double>(barModules) * m);
+    return static_cast<int>(
+        std::min<long long>(std::max<long long>(byLength, DotsAtLeast(LINEAR_MIN_BAR_MM, size.dpi)), INT_MAX));
+}
+
+bool InGuard(const EanShape &shape, long long module)
+{
+    for (std::size_t i = 0; i < shape.guards.size(); i += 2) {
+        if (module >= shape.guards[i] && module < shape.guards[i + 1]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The largest face, up to the preferred size, in which text fits within width.
+int FittingPixels(const std::string &text, int preferred, double width)
+{
+    int pixels = std::max(preferred, 1);
+    while (pixels > 1 && QFontMetricsF(PrintFont(pixels)).horizontalAdvance(QString::fromLatin1(text)) > width) {
+        pixels = std::max(1, static_cast<int>(pixels * 0.9));
+    }
+    return pixels;
+}
+
+// EAN: the leading digit of EAN-13 in the left quiet zone, just clear of the start guard, and the other digits
+// each centred in its 7-module slot under the two halves.
+void PlaceEanDigits(PrintLayout &layout, const std::string &digits, const EanShape &shape, double origin, double m,
+                    double baseline)
+{
+    std::size_t next = 0;
+    const double advance = QFontMetricsF(PrintFont(layout.textPixels)).horizontalAdvance(QStringLiteral("0"));
+    if (digits.size() == 13) {
+        layout.texts.push_back({digits.substr(0, 1), origin - m - advance / 2, baseline});
+        next = 1;
+    }
+    for (const int start : shape.halfStarts) {
+        for (int k = 0; k < shape.digitsPerHalf && next < digits.size(); ++k, ++next) {
+            const double centre = origin + (start + k * EAN_DIGIT_MODULES + EAN_DIGIT_MODULES / 2.0) * m;
+            layout.texts.push_back({digits.substr(next, 1), centre, baseline});
+        }
+    }
+}
+
+PrintLayout LayOutLinear(int index, std::string_view elements, const std::string &text, const PrintSize &size)
+{
+    const long long m = size.moduleDots;
+    const long long elementModules = LinearModules(elements);
+    const Span span = BarSpan(elements);
+    const QuietZone quiet = QuietZoneOf(index, elements);
+    const long long origin = quiet.left * m - span.first * m;
+    const long long width = (quiet.left + (span.end - span.first) + quiet.right) * m;
+    const int barHeight =
+        size.barHeightDots.value_or(DefaultBarHeight(index, elementModules, span.end - span.first, size));
+    const bool ean = IsEan(index);
+    const EanShape &shape = elementModules == EAN13_MODULES ? EAN13_SHAPE : EAN8_SHAPE;
+    const long long guardHeight = ean ? barHeight + GUARD_EXTENSION_MODULES * m : barHeight;
+
+    PrintLayout layout;
+    layout.dpi = size.dpi;
+    long long height = guardHeight;
+    if (!text.empty()) {
+        const double available = static_cast<double>(width - 2 * m);
+        layout.textPixels =
+            ean ? static_cast<int>(TEXT_PIXELS_PER_MODULE * m)
+                : FittingPixels(text, static_cast<int>(std::min<long long>(TEXT_PIXELS_PER_MODULE * m, INT_MAX)),
+                                available);
+        const QFontMetricsF metrics(PrintFont(layout.textPixels));
+        const QRectF ink = metrics.tightBoundingRect(QString::fromLatin1(ean ? "0123456789" : text.c_str()));
+        const double baseline = static_cast<double>(barHeight + m) - ink.top();
+        if (ean) {
+            PlaceEanDigits(layout, text, shape, static_cast<double>(origin), static_cast<double>(m), baseline);
+        } else {
+            layout.texts.push_back({text, width / 2.0, baseline});
+        }
+        // A margin below the ink of at least two dots keeps the lowest row of the text off the edge.
+        height = std::max(height, static_cast<long long>(std::ceil(baseline + ink.bottom())) + std::max(m, 2LL));
+    }
+    RequireDrawable(width, height);
+    layout.width = static_cast<int>(width);
+    layout.height = static_cast<int>(height);
+    ForEachBar(elements, [&](long long module, int modules) {
+        const long long left = origin + module * m;
+        const long long bottom = ean && InGuard(shape, module) ? guardHeight : barHeight;
+        layout.bars.push_back({ClampToInt(left), 0, ClampToInt(left + modules * m), ClampToInt(bottom)});
+    });
+    return layout;
+}
+
+// The customer barcode: bar width X, pitch 2X (a bar and a gap position), thirds of 2X, so a long bar is 6X;
+// the quiet zone is measured from the first and last bar.
+PrintLayout LayOutFourState(std::string_view elements, const PrintSize &size)
+{
+    const long long b = size.moduleDots;
+    const long long quiet = DotsAtLeast(CUSTOMER_QUIET_MM, size.dpi);
+    long long first = -1;
+    long long last = -1;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (barcode::ReadDigit(elements[i]) != 0) {
+            first = first < 0 ? static_cast<long long>(i) : first;
+            last = static_cast<long long>(i);
+        }
+    }
+    const long long positions = first < 0 ? 0 : last - first + 1;
+    const long long origin = quiet - PositionLeft(std::max(first, 0LL), b);
+    PrintLayout layout;
+    layout.dpi = size.dpi;
+    const long long width = 2 * quiet + positions * b;
+    const long long height = 2 * quiet + FOUR_STATE_ROWS * b;
+    RequireDrawable(width, height);
+    layout.width = static_cast<int>(width);
+    layout.height = static_cast<int>(height);
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const long long left = origin + PositionLeft(static_cast<long long>(i), b);
+        ForEachDarkRun(barcode::ReadDigit(elements[i]), [&](int top, int bottom) {
+            layout.bars.push_back({ClampToInt(left), ClampToInt(quiet + top * THIRD_ROWS * b), ClampToInt(left + b),
+                                   ClampToInt(quiet + bottom * THIRD_ROWS * b)});
+        });
+    }
+    return layout;
+}
+
+} // namespace
+
+int DotsFor(double millimetres, int dpi)
+{
+    const double dots = std::round(millimetres * dpi / MM_PER_INCH);
+    return static_cast<int>(std::clamp(dots, 1.0, static_cast<double>(INT_MAX)));
+}
+
+double MillimetresOf(double dots, int dpi)
+{
+    return dots * MM_PER_INCH / dpi;
+}
+
+QuietZone QuietZoneOf(int index, std::string_view elements)
+{
+    if (!IsEan(index)) {
+        return LINEAR_QUIET;
+    }
+    return LinearModules(elements) == EAN13_MODULES ? EAN13_QUIET : EAN8_QUIET;
+}
+
+// Raster text is drawn without anti-aliasing, so that a symbol with its text stays black and white.
+QFont PrintFont(int pixelSize)
+{
+    QFont font(FACE);
+    font.setPixelSize(std::max(pixelSize, 1));
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+PrintLayout LayOutPrint(int index, std::string_view elements, const std::string &text, const PrintSize &size)
+{
+    if (ReadingOf(index) == ElementReading::FourState) {
+        return LayOutFourState(elements, size);
+    }
+    return LayOutLinear(index, elements, text, size);
+}
+
+} // namespace render
