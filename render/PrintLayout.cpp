@@ -72,34 +72,42 @@ void RequireDrawable(long long width, long long height)
     }
 }
 
-// The first and the end of the dark modules of a linear element string.
-struct Span
+// A bar of a linear symbol in dots from the symbol's first element, and the module it starts at.
+struct LinearBar
 {
-    long long first = 0;
-    long long end = 0;
+    long long left;
+    long long right;
+    long long module;
 };
 
-Span BarSpan(std::string_view elements)
+// The bars of a linear element string in dots: a wide element of Code 39, NW-7 or ITF is wideDots, any other
+// element its modules times X.
+std::vector<LinearBar> LinearBars(std::string_view elements, long long m, long long wideDots)
 {
-    Span span{-1, 0};
-    ForEachBar(elements, [&](long long module, int modules) {
-        if (span.first < 0) {
-            span.first = module;
+    std::vector<LinearBar> bars;
+    long long x = 0;
+    long long module = 0;
+    for (const char c : elements) {
+        const int v = barcode::ReadDigit(c);
+        const int modules = ElementModules(v);
+        const long long dots = modules == 2 ? wideDots : modules * m;
+        if (IsBar(v)) {
+            bars.push_back({x, x + dots, module});
         }
-        span.end = module + modules;
-    });
-    span.first = std::max(span.first, 0LL);
-    return span;
+        x += dots;
+        module += modules;
+    }
+    return bars;
 }
 
-int DefaultBarHeight(int index, long long elementModules, long long barModules, const PrintSize &size)
+int DefaultBarHeight(int index, long long elementModules, long long symbolDots, const PrintSize &size)
 {
     const double m = size.moduleDots;
     if (IsEan(index)) {
         const double mm = elementModules == EAN13_MODULES ? EAN13_BAR_MM : EAN8_BAR_MM;
         return static_cast<int>(std::lround(mm / EAN_NOMINAL_X_MM * m));
     }
-    const long long byLength = std::llround(LINEAR_HEIGHT_RATIO * static_cast<double>(barModules) * m);
+    const long long byLength = std::llround(LINEAR_HEIGHT_RATIO * static_cast<double>(symbolDots));
     return static_cast<int>(
         std::min<long long>(std::max<long long>(byLength, DotsAtLeast(LINEAR_MIN_BAR_MM, size.dpi)), INT_MAX));
 }
@@ -146,13 +154,15 @@ void PlaceEanDigits(PrintLayout &layout, const std::string &digits, const EanSha
 PrintLayout LayOutLinear(int index, std::string_view elements, const std::string &text, const PrintSize &size)
 {
     const long long m = size.moduleDots;
+    const long long wideDots = TakesRatio(index) ? std::llround(size.wideRatio * static_cast<double>(m)) : 2 * m;
+    const std::vector<LinearBar> bars = LinearBars(elements, m, wideDots);
+    const long long first = bars.empty() ? 0 : bars.front().left;
+    const long long symbolDots = bars.empty() ? 0 : bars.back().right - first;
     const long long elementModules = LinearModules(elements);
-    const Span span = BarSpan(elements);
     const QuietZone quiet = QuietZoneOf(index, elements);
-    const long long origin = quiet.left * m - span.first * m;
-    const long long width = (quiet.left + (span.end - span.first) + quiet.right) * m;
-    const int barHeight =
-        size.barHeightDots.value_or(DefaultBarHeight(index, elementModules, span.end - span.first, size));
+    const long long origin = quiet.left * m - first;
+    const long long width = (quiet.left + quiet.right) * m + symbolDots;
+    const int barHeight = size.barHeightDots.value_or(DefaultBarHeight(index, elementModules, symbolDots, size));
     const bool ean = IsEan(index);
     const EanShape &shape = elementModules == EAN13_MODULES ? EAN13_SHAPE : EAN8_SHAPE;
     const long long guardHeight = ean ? barHeight + GUARD_EXTENSION_MODULES * m : barHeight;
@@ -180,11 +190,14 @@ PrintLayout LayOutLinear(int index, std::string_view elements, const std::string
     RequireDrawable(width, height);
     layout.width = static_cast<int>(width);
     layout.height = static_cast<int>(height);
-    ForEachBar(elements, [&](long long module, int modules) {
-        const long long left = origin + module * m;
-        const long long bottom = ean && InGuard(shape, module) ? guardHeight : barHeight;
-        layout.bars.push_back({ClampToInt(left), 0, ClampToInt(left + modules * m), ClampToInt(bottom)});
-    });
+    // Bar reduction takes half its dots from either edge of a bar, so bars keep their centres.
+    const long long fromLeft = size.barReductionDots / 2;
+    const long long fromRight = size.barReductionDots - fromLeft;
+    for (const LinearBar &bar : bars) {
+        const long long bottom = ean && InGuard(shape, bar.module) ? guardHeight : barHeight;
+        layout.bars.push_back({ClampToInt(origin + bar.left + fromLeft), 0, ClampToInt(origin + bar.right - fromRight),
+                               ClampToInt(bottom)});
+    }
     return layout;
 }
 
@@ -232,6 +245,12 @@ int DotsFor(double millimetres, int dpi)
 double MillimetresOf(double dots, int dpi)
 {
     return dots * MM_PER_INCH / dpi;
+}
+
+bool TakesRatio(int index)
+{
+    return index == static_cast<int>(Symbology::Code39) || index == static_cast<int>(Symbology::Nw7) ||
+           index == static_cast<int>(Symbology::Itf);
 }
 
 QuietZone QuietZoneOf(int index, std::string_view elements)

@@ -32,12 +32,23 @@ double MillimetresOf(double dots, int dpi);
 
 // How an exported symbol is sized: X (the module of a linear symbol, the bar width of the customer barcode) in
 // dots, the resolution the dots are printed at, and the linear bars' height when not each standard's default.
+// Two adjustments for printing, linear symbols only: the wide-to-narrow ratio of Code 39, NW-7 and ITF (wide
+// elements are the whole number of dots nearest ratio × X; the element strings' own ratio is 2), and a bar
+// reduction that makes every bar that many dots thinner and every space as much wider, so that ink spreading on
+// the press gives the intended widths back. It must leave every bar at least one dot.
 struct PrintSize
 {
     int dpi = DEFAULT_DPI;
     int moduleDots = 2;
     std::optional<int> barHeightDots;
+    double wideRatio = 2.0;
+    int barReductionDots = 0;
 };
+constexpr double MIN_WIDE_RATIO = 2.0;
+constexpr double MAX_WIDE_RATIO = 3.0;
+
+// Whether the wide-to-narrow ratio applies to a symbology: Code 39, NW-7 and ITF.
+bool TakesRatio(int index);
 
 // Quiet zones in modules, left and right of a linear symbol.
 struct QuietZone
