@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
-#include "decode_support.h"
+#include "support/zxing_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,9 @@
 #include "window/ErrorReport.h"
 #include "window/Test1.h"
 
-#include "decode_support.h"
+#if BARCODE_PEER_READER
+#include "support/zxing_reader.h"
+#endif
 
 #include <QClipboard>
 #include <QFileDialog>
@@ -187,6 +189,7 @@ QImage RasteriseSvg(const QByteArray &svg)
     return reader.hasError() ? QImage() : picture;
 }
 
+#if BARCODE_PEER_READER
 // What the independent reader (zxing-cpp) finds in a picture: format and data, or "nothing read".
 QString Decoded(const QImage &picture)
 {
@@ -194,6 +197,7 @@ QString Decoded(const QImage &picture)
     return reading.Found() ? QString::fromStdString(reading.format + " " + peer::Printable(reading.text))
                            : QStringLiteral("nothing read");
 }
+#endif
 
 // Answers the next save dialog once it is open: picks the filter, enters the file name and accepts, or cancels when
 // no file name is given. The dialog runs its own event loop, so the answer comes from a timer.
@@ -1171,17 +1175,19 @@ private slots:
         QFile file(dir.filePath(written));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray contents = file.readAll();
+        QImage shown;
         if (filter == PNG_FILTER) {
-            const QImage saved = QImage::fromData(contents, "PNG");
-            QCOMPARE(Difference(saved, form->Image1->Bitmap()), QString());
-            QCOMPARE(Decoded(saved), QStringLiteral("EAN-13 4901234567894"));
+            shown = QImage::fromData(contents, "PNG");
+            QCOMPARE(Difference(shown, form->Image1->Bitmap()), QString());
         } else {
-            const QImage drawn = RasteriseSvg(contents);
+            shown = RasteriseSvg(contents);
             // 96 modules and 10 of quiet zone each side, at x2; bars 99 rows high, the first after the quiet zone.
-            QCOMPARE(drawn.size(), QSize(232, 99));
+            QCOMPARE(shown.size(), QSize(232, 99));
             QVERIFY(contents.contains("<rect x=\"20\" y=\"0\" width=\"2\" height=\"99\"/>"));
-            QCOMPARE(Decoded(drawn), QStringLiteral("EAN-13 4901234567894"));
         }
+#if BARCODE_PEER_READER
+        QCOMPARE(Decoded(shown), QStringLiteral("EAN-13 4901234567894"));
+#endif
     }
 
     void cancelledSaveWritesNothing()

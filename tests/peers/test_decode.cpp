@@ -4,9 +4,9 @@
 // from the symbology's rules: by hand in the chosen rows, by the small check-character helpers below for the
 // seeded random inputs; never from our encoders. A failure names its row or its seed and case, with the input as
 // it would be typed into the window.
-#include "decode_support.h"
 #include "known_differences.h"
-#include "seeded_random.h"
+#include "support/seeded_random.h"
+#include "support/zxing_reader.h"
 #include "window_driver.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // zxing-cpp 1.4 behind a QImage: the picture is handed to the reader as 8-bit grey levels.
-#include "decode_support.h"
+#include "support/zxing_reader.h"
 
 #define ZX_USE_UTF8
 #include <ZXing/ReadBarcode.h>

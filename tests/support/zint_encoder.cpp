@@ -1,4 +1,4 @@
-#include "zint_peer.h"
+#include "support/zint_encoder.h"
 
 #include <zint.h>
 

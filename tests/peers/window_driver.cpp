@@ -1,6 +1,6 @@
 #include "window_driver.h"
 
-#include "decode_support.h"
+#include "support/zxing_reader.h"
 #include "window/Test1.h"
 
 #include <array>

@@ -4,9 +4,9 @@
 // the entry of the known-difference list it relies on. Inputs are chosen rows and seeded random data; a failure
 // names its row or its seed and case.
 #include "known_differences.h"
-#include "seeded_random.h"
+#include "support/seeded_random.h"
+#include "support/zint_encoder.h"
 #include "window_driver.h"
-#include "zint_peer.h"
 
 #include "barcode/barcode.h"
 
