@@ -539,4 +539,30 @@ TEST(EncodeCode128, AnyDataGivesEmptyOrAWellFormedSymbol)
     EXPECT_GT(encoded, 100);
 }
 
+// The characters printed under a symbol: what the escape language stands for, read in the code sets it selects.
+TEST(Code128Characters, WhatTheSymbolCarries)
+{
+    const struct
+    {
+        const char *name;
+        std::string_view data;
+        char start;
+        std::string_view expected;
+    } rows[] = {
+        {"function character left out", "Barcode <FNC1>128", 'B', "Barcode 128"},
+        {"digit pairs of set C", "<12><34>", 'C', "1234"},
+        {"code-set changes left out", "<CODEC><12><CODEB>x", 'B', "12x"},
+        {"control character of set A", "A<CR>B", 'A', "A\rB"},
+        {"SHIFT reads one character in set B", "AB<SHIFT>c", 'A', "ABc"},
+        {"escaped angle brackets", "<<>>", 'B', "<>"},
+        {"DEL of set B", "<DEL>", 'B', "\x7f"},
+        {"refused: lower case in set A", "a", 'A', ""},
+        {"refused: no such start", "A", 'Z', ""},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(barcode::Code128Characters(row.data, row.start), row.expected);
+    }
+}
+
 } // namespace

@@ -156,4 +156,24 @@ TEST(EncodeCode39, RefusesEveryByteOutsideTheAlphabet)
     }
 }
 
+// The check character printed under a symbol: the sum of the characters' values modulo 43, worked by hand.
+TEST(Code39CheckCharacter, SumModulo43)
+{
+    const struct
+    {
+        const char *data;
+        char expected;
+        const char *source;
+    } rows[] = {
+        {"CODE39", 'W', "12 + 24 + 13 + 14 + 3 + 9 = 75 = 43 + 32"},
+        {"", '0', "nothing to add"},
+        {"-", '-', "value 36 alone"},
+        {"%%", '+', "42 + 42 = 84 = 43 + 41, the value of '+'"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.source);
+        EXPECT_EQ(barcode::Code39CheckCharacter(row.data), row.expected);
+    }
+}
+
 } // namespace

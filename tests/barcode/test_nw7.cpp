@@ -135,4 +135,25 @@ TEST(EncodeNw7, RefusesEveryByteOutsideTheAlphabet)
     }
 }
 
+// The check character printed under a symbol: the value that brings the data's sum to a multiple of 16, worked
+// by hand; start and stop characters do not count.
+TEST(Nw7CheckCharacter, ComplementModulo16)
+{
+    const struct
+    {
+        const char *data;
+        char expected;
+        const char *source;
+    } rows[] = {
+        {"123456", '$', "21 + 11 = 32: value 11"},
+        {"", '0', "nothing to complete"},
+        {"1", '+', "1 + 15 = 16: value 15"},
+        {"88", '0', "16 is already a multiple of 16"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.source);
+        EXPECT_EQ(barcode::Nw7CheckCharacter(row.data), row.expected);
+    }
+}
+
 } // namespace
