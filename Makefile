@@ -1,15 +1,18 @@
 # make run   builds the project and opens the test window
 # make test  builds the project and runs every test, plain and under the sanitizers; in CI also every fuzz target
 # make fuzz  builds the fuzz targets with clang and runs each for FUZZ_SECONDS
+# make package        builds the Debian packages into build-package/packages and checks them with lintian
+# make consumer-test  builds tests/consumer against the installed library and the packages' contents
 BUILD := build
 SANITIZE_BUILD := build-sanitize
 FUZZ_BUILD := build-fuzz
+PACKAGE_BUILD := build-package
 FUZZ_SECONDS ?= 60
 JOBS := $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 SOURCES := $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
-.PHONY: run test deps build build-sanitize format-check bench fuzz
+.PHONY: run test deps build build-sanitize format-check bench fuzz package consumer-test
 
 deps:
 	@bash scripts/install-deps.sh
@@ -29,8 +32,9 @@ run: build
 format-check: deps
 	clang-format --dry-run --Werror $(SOURCES)
 
-# CI runs the fuzz targets first, so that the test runner's summary stays the last thing printed.
-test: format-check build build-sanitize $(if $(CI),fuzz)
+# CI runs the fuzz targets and the consumer test first, so that the test runner's summary stays the last thing
+# printed.
+test: format-check build build-sanitize consumer-test $(if $(CI),fuzz)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
@@ -45,3 +49,21 @@ fuzz: deps
 	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DBARCODE_WERROR=$(WERROR) >/dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The packages are built as Debian builds its own: the shared library, the prefix /usr, build type None with
+# dpkg-buildflags' flags and all its hardening, and no tests (build/ and build-sanitize/ run them).
+BUILDFLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags
+DEB_CXXFLAGS = $(shell $(BUILDFLAGS) --get CPPFLAGS) $(shell $(BUILDFLAGS) --get CXXFLAGS)
+DEB_LDFLAGS = $(shell $(BUILDFLAGS) --get LDFLAGS)
+
+package: deps
+	cmake -S . -B $(PACKAGE_BUILD) -DBUILD_SHARED_LIBS=ON -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_BUILD_TYPE=None \
+		-DCMAKE_CXX_FLAGS="$(DEB_CXXFLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(DEB_LDFLAGS)" \
+		-DCMAKE_SHARED_LINKER_FLAGS="$(DEB_LDFLAGS)" -DBARCODE_TESTS=OFF -DBARCODE_WERROR=$(WERROR) >/dev/null
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	rm -rf $(PACKAGE_BUILD)/packages
+	cd $(PACKAGE_BUILD) && cpack >/dev/null
+	lintian --fail-on error $(PACKAGE_BUILD)/packages/*.deb
+
+consumer-test: package
+	bash tests/consumer/run.sh $(PACKAGE_BUILD)

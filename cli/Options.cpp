@@ -102,6 +102,8 @@ bool ApplyOption(const std::string &arg, ArgumentReader &reader, Options &option
     const bool flag = !attached.has_value();
     if ((name == "--help" || name == "-h") && flag) {
         options.help = true;
+    } else if (name == "--version" && flag) {
+        options.version = true;
     } else if (name == "-t") {
         options.typeName = reader.Value(name, attached);
         options.symbology = SymbologyOf(options.typeName);
@@ -192,7 +194,7 @@ Options ParseOptions(const std::vector<std::string> &args)
             throw UsageError("unknown option '" + arg + "'");
         }
     }
-    if (options.help) {
+    if (options.help || options.version) {
         return options;
     }
     if (options.symbology < 0) {
@@ -221,7 +223,7 @@ std::string UsageText()
 std::string HelpText()
 {
     return R"(Usage: barcode-encode -t TYPE [options] DATA
-       barcode-encode -t TYPE [options] --batch < LINES
+  or:  barcode-encode -t TYPE [options] --batch < LINES
 
 Encodes DATA as the Barcode Test window does and prints its element string on one
 line: one digit per bar or space (a bar when odd, v / 2 + 1 modules wide), or for
@@ -263,6 +265,7 @@ Options:
                With -o, {n} in the file name becomes the line number (1, 2, ...)
                and one image is written per line
   -h, --help   this text
+  --version    the program's name and version
   --           ends the options, for a DATA that starts with "-"
 
 DATA, C and the lines of --batch are UTF-8 and are converted to Shift_JIS exactly as

@@ -20,6 +20,7 @@ public:
 struct Options
 {
     bool help = false;
+    bool version = false;
     // The CB01 index of -t, and its name as typed.
     int symbology = -1;
     std::string typeName;

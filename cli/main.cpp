@@ -26,6 +26,10 @@ int main(int argc, char *argv[])
         std::fputs(cli::HelpText().c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    if (options.version) {
+        std::fputs("barcode-encode " BARCODETEST_VERSION "\n", stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     if (options.batch) {
         return cli::EncodeBatch(options, stdin, stdout, stderr);
     }

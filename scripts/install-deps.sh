@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the window need; quick when all are there.
+# Installs the Debian packages that the build, the tests, the window and packaging need; quick when all are there.
 set -euo pipefail
 
 packages=(
@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev fonts-ipafont-gothic xvfb xauth
     libzint-dev libzxing-dev
     clang libclang-rt-14-dev
+    help2man dpkg-dev file lintian
 )
 
 missing=()

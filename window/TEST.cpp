@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -22,8 +23,13 @@ bool CanOpenWindow()
 
 } // namespace
 
-int main(int, char *argv[])
+int main(int argc, char *argv[])
 {
+    // Answered before anything needs a display, so that it works on any machine, a package builder's too.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::fputs("barcode-test " BARCODETEST_VERSION "\n", stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     if (!CanOpenWindow()) {
         std::fprintf(stderr,
                      "%s: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set).\n"
@@ -33,7 +39,7 @@ int main(int, char *argv[])
     }
     // The window is laid out in pixels and is never rescaled, on a high-resolution screen too.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    // The program reads no command line, so Qt sees only the program's name.
+    // Beyond --version the program reads no command line, so Qt sees only the program's name.
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     TForm1 form;
