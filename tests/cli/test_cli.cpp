@@ -2,6 +2,7 @@
 // error, in the exit status and in the files written. Expected element strings are written out by hand from the
 // symbologies' worked examples and standards; pictures are checked against the window itself, driven with the same
 // settings, and image files are read back with an independent decoder (zxing-cpp).
+#include "render/Request.h"
 #include "window/ErrorReport.h"
 #include "window/Test1.h"
 
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include "support/pictures.h"
+#include "support/worked_examples.h"
 #include "support/zxing_reader.h"
 
 #include <gtest/gtest.h>
@@ -22,102 +25,9 @@
 
 namespace {
 
-// --- Element strings written out by hand -----------------------------------------------------------------------
-
-// EAN-13 of 490123456789 (check digit 4) and EAN-8 of 4901234 (check digit 7): the two worked examples.
-const std::string EAN13_490123456789 = "101"
-                                       "0001011"
-                                       "0100111"
-                                       "0011001"
-                                       "0010011"
-                                       "0100001"
-                                       "0011101"
-                                       "01010"
-                                       "1001110"
-                                       "1010000"
-                                       "1000100"
-                                       "1001000"
-                                       "1110100"
-                                       "1011100"
-                                       "1010";
-const std::string EAN8_4901234 = "101"
-                                 "0100011"
-                                 "0001011"
-                                 "0001101"
-                                 "0011001"
-                                 "01010"
-                                 "1101100"
-                                 "1000010"
-                                 "1011100"
-                                 "1000100"
-                                 "1010";
-
-// Code 39, ISO/IEC 16388: "*" is n w n n w n w n n and "0" is n n n w w n w n n, each followed by the gap.
-const std::string C39_STAR = "1210303010";
-const std::string C39_0 = "1012303010";
-
-// Code 128, ISO/IEC 15417 widths: start A 2 1 1 4 1 2, start B 2 1 1 2 1 4, start C 2 1 1 2 3 2, value 12 1 1 2 2 3 2,
-// value 14 1 2 2 2 3 1, value 33 ("A") 1 1 1 3 2 3, value 34 1 3 1 1 2 3, stop 2 3 3 1 1 1 2.
-const std::string C128_START_A = "301612";
-const std::string C128_START_B = "301216";
-const std::string C128_START_C = "301252";
-const std::string C128_12 = "103252";
-const std::string C128_14 = "123250";
-const std::string C128_33 = "101434";
-const std::string C128_34 = "141034";
-const std::string C128_STOP = "3450103";
-
-// NW-7, EN 798 (bar, space, ... bar, then the gap): A n n w w n w n, B n w n w n n w, D n n n w w w n, 0 n n n n n w w.
-const std::string NW7_A = "10321210";
-const std::string NW7_B = "12121030";
-const std::string NW7_D = "10123210";
-const std::string NW7_0 = "10101230";
-// 1 n n n n w w n, 2 n n n w n n w, 3 w w n n n n n, 4 n n w n n w n, 5 w n n n n w n, 6 n w n n n n w.
-const std::string NW7_123456 = "10103210"
-                               "10121030"
-                               "32101010"
-                               "10301210"
-                               "30101210"
-                               "12101030";
-
-// ITF, ISO/IEC 16390: start n n n n, stop w n n; "12" interleaves 1 (w n n n w) as bars with 2 (n w n n w) as
-// spaces, "17" 1 with 7 (n n n w w).
-const std::string ITF_START = "1010";
-const std::string ITF_STOP = "301";
-const std::string ITF_12 = "3012101032";
-const std::string ITF_17 = "3010101232";
-// 1234567 with its check digit 0 (sum 60): pairs 12, 34 (w w n n n / n n w n w), 56 (w n w n n / n w w n n) and
-// 70 (n n n w w / n n w w n).
-const std::string ITF_12345670 = "3012101032"
-                                 "3030121012"
-                                 "3012321010"
-                                 "1010123230";
-
-// Customer barcode: start, stop, the blank CC4 and the check patterns of the worked examples.
-const std::string CUSTOMER_START = "007030";
-const std::string CUSTOMER_STOP = "307000";
-const std::string CUSTOMER_DIGITS_1_TO_7 = "707020"
-                                           "703060"
-                                           "307060"
-                                           "706030"
-                                           "702070"
-                                           "306070"
-                                           "607030";
-
-std::string Repeat(const std::string &piece, int times)
-{
-    std::string out;
-    for (int i = 0; i < times; ++i) {
-        out += piece;
-    }
-    return out;
-}
-
-const std::string CC4 = "203060";
-// "1234567" and 13 blanks: sum 210, check CC8; 21 blanks: 20 × CC4, sum 280, check 5.
-const std::string CUSTOMER_1234567 =
-    CUSTOMER_START + CUSTOMER_DIGITS_1_TO_7 + Repeat(CC4, 13) + "707070" + CUSTOMER_STOP;
-const std::string CUSTOMER_EMPTY = CUSTOMER_START + Repeat(CC4, 20) + "702070" + CUSTOMER_STOP;
+using namespace support;
+using peer::ReadSummary;
+using render::Symbology;
 
 // --- Running the tool ------------------------------------------------------------------------------------------
 
@@ -169,95 +79,7 @@ std::string ReadFile(const QString &path)
     return file.readAll().toStdString();
 }
 
-// --- Pictures worked out by hand -------------------------------------------------------------------------------
-
-// The linear reading drawn from scratch: digit v is v / 2 + 1 modules, a bar when odd, after a left margin, bars
-// over the whole height.
-QImage LinearImage(const std::string &elements, int magnification, int width, int height, int left)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    int x = left;
-    for (const char c : elements) {
-        const int v = c - '0';
-        const int w = (v / 2 + 1) * magnification;
-        for (int column = x; v % 2 == 1 && column < x + w && column < width; ++column) {
-            for (int y = 0; y < height; ++y) {
-                image.setPixel(column, y, qRgb(0, 0, 0));
-            }
-        }
-        x += w;
-    }
-    return image;
-}
-
-// The four-state reading drawn from scratch: position i at columns left + i·m, thirds 4, 2, 1 from the top, each 2m.
-QImage FourStateImage(const std::string &elements, int magnification, int width, int left)
-{
-    QImage image(width, 6 * magnification, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    const int bits[] = {4, 2, 1};
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        for (int dx = 0; dx < magnification; ++dx) {
-            for (int y = 0; y < 6 * magnification; ++y) {
-                if (((elements[i] - '0') & bits[y / (2 * magnification)]) != 0) {
-                    image.setPixel(left + static_cast<int>(i) * magnification + dx, y, qRgb(0, 0, 0));
-                }
-            }
-        }
-    }
-    return image;
-}
-
-// Empty when the two pictures agree pixel for pixel; otherwise where they first differ.
-std::string Difference(const QImage &actual, const QImage &expected)
-{
-    if (actual.size() != expected.size()) {
-        return "size " + std::to_string(actual.width()) + " x " + std::to_string(actual.height()) + ", expected " +
-               std::to_string(expected.width()) + " x " + std::to_string(expected.height());
-    }
-    for (int y = 0; y < actual.height(); ++y) {
-        for (int x = 0; x < actual.width(); ++x) {
-            if ((actual.pixel(x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF)) {
-                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") differs";
-            }
-        }
-    }
-    return {};
-}
-
-// The SVG's black rectangles drawn on a white canvas of its size: the picture any SVG renderer makes of it.
-QImage RasteriseSvg(const std::string &svg)
-{
-    QXmlStreamReader reader(QByteArray::fromStdString(svg));
-    QImage image;
-    bool inBlack = false;
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.isStartElement() && reader.name() == QStringLiteral("svg")) {
-            image = QImage(reader.attributes().value("width").toInt(), reader.attributes().value("height").toInt(),
-                           QImage::Format_RGB32);
-            image.fill(Qt::white);
-        } else if (reader.isStartElement() && reader.name() == QStringLiteral("g")) {
-            inBlack = reader.attributes().value("fill") == QStringLiteral("#000000");
-        } else if (reader.isEndElement() && reader.name() == QStringLiteral("g")) {
-            inBlack = false;
-        } else if (reader.isStartElement() && reader.name() == QStringLiteral("rect") && inBlack) {
-            const auto a = reader.attributes();
-            const int x = a.value("x").toInt();
-            const int y = a.value("y").toInt();
-            for (int px = x; px < x + a.value("width").toInt(); ++px) {
-                for (int py = y; py < y + a.value("height").toInt(); ++py) {
-                    image.setPixel(px, py, qRgb(0, 0, 0));
-                }
-            }
-        }
-    }
-    if (reader.hasError()) {
-        ADD_FAILURE() << "SVG does not parse: " << reader.errorString().toStdString();
-    }
-    return image;
-}
+// --- Image files read back -------------------------------------------------------------------------------------
 
 // The black rectangles of an SVG as "x,y,w,h" in document order.
 std::vector<std::string> SvgBars(const std::string &svg)
@@ -300,13 +122,6 @@ QImage ReadPbm(const std::string &data)
     return image;
 }
 
-// What the independent reader finds in the image: the format's name and the data, or "nothing read".
-std::string Decode(const QImage &image, const peer::ReadOptions &options = {})
-{
-    const peer::Reading reading = peer::ReadSymbol(image, options);
-    return reading.Found() ? reading.format + " " + peer::Printable(reading.text) : "nothing read";
-}
-
 // --- Element strings -------------------------------------------------------------------------------------------
 
 struct ElementCase
@@ -321,19 +136,22 @@ const ElementCase ELEMENT_CASES[] = {
     {"EAN-13", {"-t", "ean", "490123456789"}, EAN13_490123456789, "EAN-13 worked example"},
     {"EAN-13 typed wrong check digit", {"-t", "ean", "4901234567890"}, EAN13_490123456789, "check digit replaced"},
     {"EAN-8", {"-t", "ean", "4901234"}, EAN8_4901234, "EAN-8 worked example"},
-    {"Code 39", {"-t", "code39", "0"}, C39_STAR + C39_0 + C39_STAR, "Code 39 \"0\" example"},
-    {"Code 39 --check", {"-t", "code39", "--check", "0"}, C39_STAR + C39_0 + C39_0 + C39_STAR, "check value 0"},
+    {"Code 39", {"-t", "code39", "0"}, CODE39_STAR + CODE39_0 + CODE39_STAR, "Code 39 \"0\" example"},
+    {"Code 39 --check",
+     {"-t", "code39", "--check", "0"},
+     CODE39_STAR + CODE39_0 + CODE39_0 + CODE39_STAR,
+     "check value 0"},
     {"Code 128 starts in set A",
      {"-t", "code128", "A"},
-     C128_START_A + C128_33 + C128_33 + C128_STOP,
+     CODE128_START_A + CODE128_33 + CODE128_33 + CODE128_STOP,
      "(103 + 33) mod 103 = 33"},
     {"Code 128 --start B",
      {"-t", "code128", "--start", "B", "A"},
-     C128_START_B + C128_33 + C128_34 + C128_STOP,
+     CODE128_START_B + CODE128_33 + CODE128_34 + CODE128_STOP,
      "(104 + 33) mod 103 = 34"},
     {"Code 128 --start=C",
      {"-t", "code128", "--start=C", "<12>"},
-     C128_START_C + C128_12 + C128_14 + C128_STOP,
+     CODE128_START_C + CODE128_12 + CODE128_14 + CODE128_STOP,
      "(105 + 12) mod 103 = 14"},
     {"NW-7 presets A and A", {"-t", "nw7", "0"}, NW7_A + NW7_0 + NW7_A, "EN 798 A, 0"},
     {"NW-7 --check", {"-t", "nw7", "--check", "0"}, NW7_A + NW7_0 + NW7_0 + NW7_A, "check value 0"},
@@ -543,7 +361,7 @@ TEST(CliBatch, OptionsApplyToEveryLineAndRefusalsAreCounted)
 {
     const ToolRun run = RunTool({"-t", "code128", "--batch", "--start", "B"}, "A\nA\x7f\nA\n");
     EXPECT_EQ(run.status, 1);
-    const std::string symbol = C128_START_B + C128_33 + C128_34 + C128_STOP;
+    const std::string symbol = CODE128_START_B + CODE128_33 + CODE128_34 + CODE128_STOP;
     EXPECT_EQ(run.out, symbol + "\n\n" + symbol + "\n");
     EXPECT_NE(run.err.find("line 2: refused"), std::string::npos) << run.err;
 }
@@ -570,9 +388,9 @@ TEST(CliBatch, OneImagePerLineNamedByLineNumber)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("line 2: '123' は"), std::string::npos) << run.err;
-    EXPECT_EQ(Decode(QImage(dir.filePath("ean-1-1.png"))), "EAN-8 49012347");
+    EXPECT_EQ(ReadSummary(QImage(dir.filePath("ean-1-1.png"))), "EAN-8 49012347");
     EXPECT_FALSE(QFile::exists(dir.filePath("ean-2-2.png")));
-    EXPECT_EQ(Decode(QImage(dir.filePath("ean-3-3.png"))), "EAN-13 4901234567894");
+    EXPECT_EQ(ReadSummary(QImage(dir.filePath("ean-3-3.png"))), "EAN-13 4901234567894");
 }
 
 // --- Image files -----------------------------------------------------------------------------------------------
@@ -594,17 +412,17 @@ const ImageCase IMAGE_CASES[] = {
     {"EAN-8 x3", {"-t", "ean", "-m", "3", "4901234"}, EAN8_4901234, 3, "EAN-8 49012347"},
     {"Code 39 x1 with check",
      {"-t", "code39", "-m", "1", "--check", "0"},
-     C39_STAR + C39_0 + C39_0 + C39_STAR,
+     CODE39_STAR + CODE39_0 + CODE39_0 + CODE39_STAR,
      1,
      "Code39 00"},
     {"Code 128 set B x2",
      {"-t", "code128", "--start", "B", "A"},
-     C128_START_B + C128_33 + C128_34 + C128_STOP,
+     CODE128_START_B + CODE128_33 + CODE128_34 + CODE128_STOP,
      2,
      "Code128 A"},
     {"Code 128 set C x4",
      {"-t", "code128", "-m", "4", "--start", "C", "<12>"},
-     C128_START_C + C128_12 + C128_14 + C128_STOP,
+     CODE128_START_C + CODE128_12 + CODE128_14 + CODE128_STOP,
      4,
      "Code128 12"},
     {"NW-7 B ... D x2",
@@ -628,7 +446,7 @@ QImage ExpectedSizedImage(const ImageCase &row, int barHeight)
 {
     const int m = row.magnification;
     if (IsFourState(row)) {
-        return FourStateImage(row.elements, m, (static_cast<int>(row.elements.size()) + 4) * m, 2 * m);
+        return FourStateImage(row.elements, m, (static_cast<int>(row.elements.size()) + 4) * m, 6 * m, 2 * m);
     }
     int modules = 0;
     for (const char c : row.elements) {
@@ -654,9 +472,9 @@ TEST(CliImages, PngIsSizedToTheSymbolAndDecodes)
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, "");
         const QImage image(path);
-        EXPECT_EQ(Difference(image, ExpectedSizedImage(row, 99)), "");
+        EXPECT_EQ(Difference(image, ExpectedSizedImage(row, 99)).toStdString(), "");
         if (!row.decoded.empty()) {
-            EXPECT_EQ(Decode(image, row.check), row.decoded);
+            EXPECT_EQ(ReadSummary(image, row.check), row.decoded);
         }
     }
 }
@@ -670,7 +488,7 @@ TEST(CliImages, HeightChangesLinearBarsOnly)
         const QString path = dir.filePath("symbol.png");
         const ToolRun run = RunTool(With(row.args, {"-o", path.toStdString(), "--height", "40"}));
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(Difference(QImage(path), ExpectedSizedImage(row, 40)), "");
+        EXPECT_EQ(Difference(QImage(path), ExpectedSizedImage(row, 40)).toStdString(), "");
     }
 }
 
@@ -736,8 +554,8 @@ TEST(CliImages, SvgPbmAndPngAgree)
             ASSERT_EQ(RunTool(With(args, {"-o", svg.toStdString()})).status, 0);
             ASSERT_EQ(RunTool(With(args, {"-o", pbm.toStdString()})).status, 0);
             const QImage raster(png);
-            EXPECT_EQ(Difference(RasteriseSvg(ReadFile(svg)), raster), "");
-            EXPECT_EQ(Difference(ReadPbm(ReadFile(pbm)), raster), "");
+            EXPECT_EQ(Difference(RasteriseSvg(ReadFile(svg)), raster).toStdString(), "");
+            EXPECT_EQ(Difference(ReadPbm(ReadFile(pbm)), raster).toStdString(), "");
         }
     }
 }
@@ -747,7 +565,7 @@ TEST(CliImages, SvgPbmAndPngAgree)
 struct WindowSettings
 {
     const char *name;
-    int symbology;
+    Symbology symbology;
     const char *type;
     std::string data;
     bool check;
@@ -757,23 +575,23 @@ struct WindowSettings
 };
 
 const WindowSettings SETTINGS[] = {
-    {"EAN-13 x2", 0, "ean", "490123456789", false, {}, {}, 2},
-    {"EAN-8 x4", 0, "ean", "4901234", false, {}, {}, 4},
-    {"Code 39 x1 with check", 1, "code39", "CODE39", true, {}, {}, 1},
-    {"Code 39 x4 wider than the picture", 1, "code39", "0000000000", false, {}, {}, 4},
-    {"Code 128 set B x2", 2, "code128", "Barcode <FNC1>128", false, "B", {}, 2},
-    {"Code 128 set C x3", 2, "code128", "<12><34>", false, "C", {}, 3},
-    {"NW-7 B/D x2 with check", 3, "nw7", "123456", true, "B", "D", 2},
-    {"ITF x4 with check", 4, "itf", "1234567", true, {}, {}, 4},
-    {"customer barcode x1", 5, "customer", "1234567", false, {}, {}, 1},
-    {"customer barcode x4, one position past the edge", 5, "customer", "", false, {}, {}, 4},
-    {"customer barcode of a half-width katakana x2", 5, "customer", "ｱ1", false, {}, {}, 2},
-    {"EAN digit error", 0, "ean", "49012345678A", false, {}, {}, 2},
-    {"EAN-13 too short", 0, "ean", "1234567890", false, {}, {}, 2},
-    {"EAN-8 too short", 0, "ean", "", false, {}, {}, 2},
-    {"NW-7 start without Shift_JIS form", 3, "nw7", "123", false, "€", {}, 2},
-    {"NW-7 data is read before the start", 3, "nw7", "😀", false, "€", {}, 2},
-    {"customer barcode with a euro sign", 5, "customer", "123€", false, {}, {}, 2},
+    {"EAN-13 x2", Symbology::Jan, "ean", "490123456789", false, {}, {}, 2},
+    {"EAN-8 x4", Symbology::Jan, "ean", "4901234", false, {}, {}, 4},
+    {"Code 39 x1 with check", Symbology::Code39, "code39", "CODE39", true, {}, {}, 1},
+    {"Code 39 x4 wider than the picture", Symbology::Code39, "code39", "0000000000", false, {}, {}, 4},
+    {"Code 128 set B x2", Symbology::Code128, "code128", "Barcode <FNC1>128", false, "B", {}, 2},
+    {"Code 128 set C x3", Symbology::Code128, "code128", "<12><34>", false, "C", {}, 3},
+    {"NW-7 B/D x2 with check", Symbology::Nw7, "nw7", "123456", true, "B", "D", 2},
+    {"ITF x4 with check", Symbology::Itf, "itf", "1234567", true, {}, {}, 4},
+    {"customer barcode x1", Symbology::Customer, "customer", "1234567", false, {}, {}, 1},
+    {"customer barcode x4, one position past the edge", Symbology::Customer, "customer", "", false, {}, {}, 4},
+    {"customer barcode of a half-width katakana x2", Symbology::Customer, "customer", "ｱ1", false, {}, {}, 2},
+    {"EAN digit error", Symbology::Jan, "ean", "49012345678A", false, {}, {}, 2},
+    {"EAN-13 too short", Symbology::Jan, "ean", "1234567890", false, {}, {}, 2},
+    {"EAN-8 too short", Symbology::Jan, "ean", "", false, {}, {}, 2},
+    {"NW-7 start without Shift_JIS form", Symbology::Nw7, "nw7", "123", false, "€", {}, 2},
+    {"NW-7 data is read before the start", Symbology::Nw7, "nw7", "😀", false, "€", {}, 2},
+    {"customer barcode with a euro sign", Symbology::Customer, "customer", "123€", false, {}, {}, 2},
 };
 
 class WindowAgreement : public ::testing::Test
@@ -789,7 +607,7 @@ protected:
     // The settings entered as a user would leave them, then Disp pressed.
     void Press(const WindowSettings &s)
     {
-        form_.CB01->setCurrentIndex(s.symbology);
+        form_.CB01->setCurrentIndex(static_cast<int>(s.symbology));
         form_.CB01Change(form_.CB01);
         form_.CB02->setCurrentIndex(s.magnification - 1);
         form_.Edit1->setText(QString::fromStdString(s.data));
@@ -838,7 +656,7 @@ TEST_F(WindowAgreement, PictureAndErrorsAreTheWindows)
         const ToolRun run = RunTool(args);
         if (reports_.empty()) {
             ASSERT_EQ(run.status, 0) << run.err;
-            EXPECT_EQ(Difference(QImage(path), form_.Image1->Bitmap()), "");
+            EXPECT_EQ(Difference(QImage(path), form_.Image1->Bitmap()).toStdString(), "");
             EXPECT_EQ(QImage(path).size(), QSize(547, 99));
         } else {
             ASSERT_EQ(reports_.size(), 1u);

@@ -5,6 +5,7 @@
 // names its row or its seed and case.
 #include "known_differences.h"
 #include "support/seeded_random.h"
+#include "support/symbology_rules.h"
 #include "support/zint_encoder.h"
 #include "window_driver.h"
 
@@ -15,7 +16,6 @@
 
 #include <QImage>
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,26 +24,11 @@
 namespace {
 
 using peer::Difference;
-using peer::SeededRandom;
 using peer::ZintEncode;
 using peer::ZintSymbol;
+using namespace support;
 
-constexpr std::string_view DIGITS = "0123456789";
 constexpr std::string_view CAPITALS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-
-std::string SeedCase(std::uint32_t seed, int index)
-{
-    return "seed " + std::to_string(seed) + " case " + std::to_string(index);
-}
-
-std::string RandomFrom(SeededRandom &random, std::string_view characters, int count)
-{
-    std::string out;
-    for (int i = 0; i < count; ++i) {
-        out += random.From(characters);
-    }
-    return out;
-}
 
 // Run widths as digits, for messages.
 std::string RunsText(const std::vector<int> &runs)
@@ -114,18 +99,6 @@ void SameNarrowWide(peer::Tally &tally, const Comparison &c)
 
 // ---- EAN-13 and EAN-8 ----
 
-// Modulo-10 check digit: weights 3 and 1 alternating from the rightmost digit.
-char Mod10(std::string_view digits)
-{
-    int sum = 0;
-    int weight = 3;
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        sum += (*it - '0') * weight;
-        weight = 4 - weight;
-    }
-    return static_cast<char>('0' + (10 - sum % 10) % 10);
-}
-
 // Zint gets the body alone, or the body and its right check digit as typed, which Zint then verifies; anything
 // else after the body is ignored by our rules and refused by Zint.
 Comparison EanComparison(std::string name, const std::string &typed, int bodyLength)
@@ -148,21 +121,6 @@ constexpr const char *EAN_ROWS[] = {
     "4901234",      "49012347",      "49012340",      "4901234X",      "1234567",
 };
 
-// Nothing, the right check digit, a wrong one, or other characters, as a user may type them after the body.
-std::string TypedTail(SeededRandom &random, char check, int most)
-{
-    switch (random.Below(4)) {
-    case 0:
-        return "";
-    case 1:
-        return std::string(1, check);
-    case 2:
-        return std::string(1, static_cast<char>('0' + (check - '0' + random.Between(1, 9)) % 10));
-    default:
-        return RandomFrom(random, "0123456789ABCXYZ-", random.Between(1, most));
-    }
-}
-
 void AgreeEan(int bodyLength, std::uint32_t seed, const char *label)
 {
     peer::Tally tally(label, "compared");
@@ -174,7 +132,7 @@ void AgreeEan(int bodyLength, std::uint32_t seed, const char *label)
     }
     SeededRandom random(seed);
     for (int i = 0; i < 300; ++i) {
-        const std::string body = RandomFrom(random, DIGITS, bodyLength);
+        const std::string body = random.Text(DIGITS, bodyLength);
         const std::string typed = body + TypedTail(random, Mod10(body), bodyLength == 12 ? 3 : 1);
         SameModules(tally, EanComparison(SeedCase(seed, i) + " \"" + typed + "\"", typed, bodyLength));
     }
@@ -193,8 +151,6 @@ TEST(Agreement, Ean8)
 
 // ---- Code 39 ----
 
-constexpr std::string_view CODE39_DATA = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
-
 Comparison Code39Comparison(std::string name, const std::string &data, bool check)
 {
     return {std::move(name), barcode::EncodeCode39(data, check), ZintEncode(BARCODE_CODE39, data, check ? 1 : 0), {}};
@@ -208,7 +164,7 @@ TEST(Agreement, Code39)
     SameModules(tally, Code39Comparison("every data character", std::string(CODE39_DATA), true));
     SeededRandom random(seed);
     for (int i = 0; i < 300; ++i) {
-        const std::string data = RandomFrom(random, CODE39_DATA, random.Between(1, 30));
+        const std::string data = random.Text(CODE39_DATA, random.Between(1, 30));
         const bool check = random.Percent(50);
         SameModules(tally,
                     Code39Comparison(SeedCase(seed, i) + " \"" + data + "\"" + (check ? " check" : ""), data, check));
@@ -217,12 +173,6 @@ TEST(Agreement, Code39)
 }
 
 // ---- Code 128 ----
-
-// Names of the control characters 0 to 31.
-constexpr std::array<std::string_view, 32> CONTROL_NAMES = {
-    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT", "LF",  "VT",  "FF", "CR", "SO", "SI",
-    "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB", "CAN", "EM", "SUB", "ESC", "FS", "GS", "RS", "US",
-};
 
 // Characters by the code sets that hold them. Digits stand alone in text, so that no run of them is worth code
 // set C.
@@ -256,7 +206,7 @@ struct Code128Data
     void Pairs(SeededRandom &random, int count)
     {
         for (int i = 0; i < count; ++i) {
-            const std::string pair = RandomFrom(random, DIGITS, 2);
+            const std::string pair = random.Text(DIGITS, 2);
             ours += "<" + pair + ">";
             zint += pair;
         }
@@ -422,18 +372,6 @@ TEST(Agreement, Code128)
 
 // ---- NW-7 ----
 
-constexpr std::string_view NW7_DATA = "0123456789-$:/.+";
-constexpr std::string_view NW7_START_STOP = "ABCD";
-
-char Nw7Check(std::string_view data)
-{
-    std::size_t sum = 0;
-    for (const char c : data) {
-        sum += NW7_DATA.find(c);
-    }
-    return NW7_DATA[(16 - sum % 16) % 16];
-}
-
 // Zint takes start and stop as part of its data; our check character goes in as data, Zint's own check turned
 // off, because Zint sums start and stop too.
 Comparison Nw7Comparison(std::string name, const std::string &data, char start, char stop, bool check)
@@ -457,7 +395,7 @@ TEST(Agreement, Nw7)
     SameModules(tally, Nw7Comparison("every data character", std::string(NW7_DATA), 'C', 'D', true));
     SeededRandom random(seed);
     for (int i = 0; i < 300; ++i) {
-        const std::string data = RandomFrom(random, NW7_DATA, random.Between(1, 30));
+        const std::string data = random.Text(NW7_DATA, random.Between(1, 30));
         const char start = random.From(NW7_START_STOP);
         const char stop = random.From(NW7_START_STOP);
         SameModules(tally, Nw7Comparison(SeedCase(seed, i), data, start, stop, random.Percent(50)));
@@ -495,7 +433,7 @@ TEST(Agreement, Itf)
     for (int i = 0; i < 300; ++i) {
         const bool check = random.Percent(50);
         // At least one pair is encoded: Zint refuses to encode no digits.
-        const std::string data = RandomFrom(random, DIGITS, random.Between(check ? 1 : 2, 40));
+        const std::string data = random.Text(DIGITS, random.Between(check ? 1 : 2, 40));
         SameNarrowWide(tally, ItfComparison(SeedCase(seed, i), data, check));
     }
     tally.Print();
@@ -544,7 +482,7 @@ CustomerData RandomCustomer(SeededRandom &random)
         ++count;
     }
     if (count == 20 && random.Percent(25)) {
-        d.data += RandomFrom(random, "0123456789-ABCXYZ", random.Between(1, 3));
+        d.data += random.Text("0123456789-ABCXYZ", random.Between(1, 3));
         d.relied.push_back(Difference::ZintCustomerPastLastPosition);
     }
     return d;
@@ -600,7 +538,7 @@ void AgreeCustomer(peer::Tally &elements, peer::Tally &pictures, peer::WindowDri
     Count(elements, c, c.ours == zint, "bar positions\n  ours " + c.ours + "\n  Zint " + zint);
 
     peer::Request request;
-    request.symbology = peer::Symbology::Customer;
+    request.symbology = render::Symbology::Customer;
     request.data = d.data;
     const std::string shown = PictureMasks(window.Draw(request, m), m, static_cast<int>(CUSTOMER_POSITIONS));
     const Comparison p{c.name + ", picture at x" + std::to_string(m), shown, c.zint, c.relied};

@@ -1,11 +1,13 @@
 // The window's pictures judged by zxing-cpp, an independent reader. Every symbol is drawn by the real window (the
 // symbology picked in CB01, the fields filled, Disp pressed) at each magnification where it fits, and must read
 // back as the symbology, AIM identifier and data it was made from. What each symbol should read as is worked out
-// from the symbology's rules: by hand in the chosen rows, by the small check-character helpers below for the
+// from the symbology's rules: by hand in the chosen rows, by the check-character helpers of support/ for the
 // seeded random inputs; never from our encoders. A failure names its row or its seed and case, with the input as
 // it would be typed into the window.
 #include "known_differences.h"
+#include "support/pictures.h"
 #include "support/seeded_random.h"
+#include "support/symbology_rules.h"
 #include "support/zxing_reader.h"
 #include "window_driver.h"
 
@@ -24,26 +26,22 @@ using namespace std::string_view_literals;
 
 namespace {
 
+using peer::Decoded;
 using peer::Difference;
-using peer::Reading;
 using peer::ReadOptions;
 using peer::Request;
-using peer::SeededRandom;
-using peer::Symbology;
+using render::Symbology;
+using namespace support;
 
-constexpr int PICTURE_WIDTH = 547;
-constexpr int LEFT_MARGIN = 30;
 // Light modules a reader needs after a symbol; the picture's right edge must leave at least this many.
 constexpr int QUIET_ZONE = 10;
 constexpr int MAGNIFICATIONS = 4;
-
-constexpr std::string_view DIGITS = "0123456789";
 
 // Whether a symbol of this many modules, drawn at magnification m after the left margin, keeps its quiet zone
 // inside the picture. Wider symbols are clipped; the window tests own that.
 bool Fits(int modules, int m)
 {
-    return LEFT_MARGIN + (modules + QUIET_ZONE) * m <= PICTURE_WIDTH;
+    return PICTURE_MARGIN + (modules + QUIET_ZONE) * m <= PICTURE_WIDTH;
 }
 
 // The largest count (of characters, symbol characters or digit pairs) whose symbol still fits at magnification m.
@@ -61,18 +59,18 @@ struct Expectation
 {
     ReadOptions options;
     // What the symbol holds by the symbology's rules.
-    Reading standard;
+    Decoded standard;
     // Set where the reader departs from those rules by a known convention; reader is then what it reads instead.
     std::optional<Difference> departure;
-    Reading reader;
+    Decoded reader;
 };
 
-Reading Read(std::string format, std::string identifier, std::string text)
+Decoded Read(std::string format, std::string identifier, std::string text)
 {
     return {.format = std::move(format), .text = std::move(text), .identifier = std::move(identifier)};
 }
 
-Expectation Plain(ReadOptions options, Reading standard)
+Expectation Plain(ReadOptions options, Decoded standard)
 {
     return {options, std::move(standard), std::nullopt, {}};
 }
@@ -100,16 +98,11 @@ struct DecodeCase
 };
 
 // Marks the case's first reading as one where the reader departs from the symbology's rules.
-DecodeCase Departing(DecodeCase c, Difference difference, Reading reader)
+DecodeCase Departing(DecodeCase c, Difference difference, Decoded reader)
 {
     c.readings.at(0).departure = difference;
     c.readings.at(0).reader = std::move(reader);
     return c;
-}
-
-std::string SeedCase(std::uint32_t seed, int index)
-{
-    return "seed " + std::to_string(seed) + " case " + std::to_string(index);
 }
 
 std::string Source(const char *name, const char *source)
@@ -117,7 +110,7 @@ std::string Source(const char *name, const char *source)
     return std::string(name) + " [" + source + "]";
 }
 
-bool Same(const Reading &a, const Reading &b)
+bool Same(const Decoded &a, const Decoded &b)
 {
     return a.format == b.format && a.identifier == b.identifier && a.text == b.text;
 }
@@ -147,7 +140,7 @@ int LastBarColumn(const QImage &picture)
 
 void CheckWidth(const DecodeCase &c, const QImage &picture, int m, peer::Tally &tally)
 {
-    const int expected = LEFT_MARGIN + c.modules * m - 1;
+    const int expected = PICTURE_MARGIN + c.modules * m - 1;
     const int last = LastBarColumn(picture);
     if (last != expected && tally.Disagreed()) {
         ADD_FAILURE() << c.name << ": " << peer::Describe(c.request) << ", x" << m << ": last bar at column " << last
@@ -157,8 +150,8 @@ void CheckWidth(const DecodeCase &c, const QImage &picture, int m, peer::Tally &
 
 void CheckReading(const DecodeCase &c, const QImage &picture, int m, const Expectation &e, peer::Tally &tally)
 {
-    const Reading got = peer::ReadSymbol(picture, e.options);
-    const Reading &want = e.departure ? e.reader : e.standard;
+    const Decoded got = peer::ReadSymbol(picture, e.options);
+    const Decoded &want = e.departure ? e.reader : e.standard;
     if (Same(got, want)) {
         tally.Agreed();
         if (e.departure) {
@@ -191,27 +184,6 @@ void Decode(peer::WindowDriver &window, const DecodeCase &c, peer::Tally &tally)
     if (!drawn) {
         ADD_FAILURE() << c.name << ": " << c.modules << " modules do not fit the picture even at x1";
     }
-}
-
-// Modulo-10 check digit: weights 3 and 1 alternating from the rightmost digit.
-char Mod10(std::string_view digits)
-{
-    int sum = 0;
-    int weight = 3;
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        sum += (*it - '0') * weight;
-        weight = 4 - weight;
-    }
-    return static_cast<char>('0' + (10 - sum % 10) % 10);
-}
-
-std::string RandomDigits(SeededRandom &random, int count)
-{
-    std::string out;
-    for (int i = 0; i < count; ++i) {
-        out += random.From(DIGITS);
-    }
-    return out;
 }
 
 // ---- EAN-13 and EAN-8 ----
@@ -248,26 +220,6 @@ constexpr EanRow EAN_ROWS[] = {
     {"EAN-8 check digit 0", "1234567", "12345670", "weighted sum 60"},
 };
 
-// What a user may type after the body: nothing, the right check digit, a wrong one, or other characters.
-std::string TypedTail(SeededRandom &random, char check, int most)
-{
-    switch (random.Below(4)) {
-    case 0:
-        return "";
-    case 1:
-        return std::string(1, check);
-    case 2:
-        return std::string(1, static_cast<char>('0' + (check - '0' + random.Between(1, 9)) % 10));
-    default: {
-        std::string tail;
-        for (int i = random.Between(1, most); i > 0; --i) {
-            tail += random.From("0123456789ABCXYZ-");
-        }
-        return tail;
-    }
-    }
-}
-
 void DecodeEan(int bodyLength, std::uint32_t seed, const char *label)
 {
     peer::WindowDriver window;
@@ -279,7 +231,7 @@ void DecodeEan(int bodyLength, std::uint32_t seed, const char *label)
     }
     SeededRandom random(seed);
     for (int i = 0; i < 100; ++i) {
-        const std::string body = RandomDigits(random, bodyLength);
+        const std::string body = random.Text(DIGITS, bodyLength);
         const char check = Mod10(body);
         const std::string typed = body + TypedTail(random, check, bodyLength == 12 ? 3 : 1);
         Decode(window, EanCase(SeedCase(seed, i), typed, body + check), tally);
@@ -298,18 +250,6 @@ TEST(Decode, Ean8)
 }
 
 // ---- Code 39 ----
-
-// The data characters in the order of their check values 0 to 42; "*" is start and stop only.
-constexpr std::string_view CODE39_DATA = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
-
-char Code39Check(std::string_view data)
-{
-    std::size_t sum = 0;
-    for (const char c : data) {
-        sum += CODE39_DATA.find(c);
-    }
-    return CODE39_DATA[sum % 43];
-}
 
 // Every character is 13 modules with the gap after it; the gap after the stop character is quiet zone.
 int Code39Modules(int characters)
@@ -362,13 +302,13 @@ TEST(Decode, Code39)
     // The reader is told of a check character exactly when there is one: told of one that is missing, it refuses
     // the symbol (C+O+D+E+3 = 66 gives check character "N", not "9").
     DecodeCase missing = Code39Case("CODE39 without check, reader told of one", "CODE39", false, 0);
-    missing.readings = {Plain({.code39Check = true}, Reading{})};
+    missing.readings = {Plain({.code39Check = true}, Decoded{})};
     Decode(window, missing, tally);
-    Decode(window, Departing(Code39Case("no data", "", false, 0), Difference::ZxingReaderMinimum, Reading{}), tally);
+    Decode(window, Departing(Code39Case("no data", "", false, 0), Difference::ZxingReaderMinimum, Decoded{}), tally);
     // Told of the check character, the reader has no data left; told nothing, it reads the check character "0".
     Decode(
         window,
-        Departing(Code39Case("no data, with check [sum 0]", "", true, '0'), Difference::ZxingReaderMinimum, Reading{}),
+        Departing(Code39Case("no data, with check [sum 0]", "", true, '0'), Difference::ZxingReaderMinimum, Decoded{}),
         tally);
 
     SeededRandom random(seed);
@@ -387,12 +327,6 @@ TEST(Decode, Code39)
 // ---- Code 128 ----
 
 enum class CodeSet { A, B, C };
-
-// Names of the control characters 0 to 31, which code set A holds.
-constexpr std::array<std::string_view, 32> CONTROL_NAMES = {
-    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT", "LF",  "VT",  "FF", "CR", "SO", "SI",
-    "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB", "CAN", "EM", "SUB", "ESC", "FS", "GS", "RS", "US",
-};
 
 // Bars and spaces of start, check and stop around 11 modules per symbol character.
 int Code128Modules(int symbols)
@@ -692,19 +626,6 @@ TEST(Decode, Code128)
 
 // ---- NW-7 ----
 
-// The data characters in the order of their check values 0 to 15; "A" to "D" start and stop a symbol.
-constexpr std::string_view NW7_DATA = "0123456789-$:/.+";
-constexpr std::string_view NW7_START_STOP = "ABCD";
-
-char Nw7Check(std::string_view data)
-{
-    std::size_t sum = 0;
-    for (const char c : data) {
-        sum += NW7_DATA.find(c);
-    }
-    return NW7_DATA[(16 - sum % 16) % 16];
-}
-
 // Digits, "-" and "$" are 9 modules, the others 10, each with the gap after it; the last gap is quiet zone.
 int Nw7Modules(std::string_view characters)
 {
@@ -756,16 +677,16 @@ TEST(Decode, Nw7)
                Nw7Case(Source(row.name, row.source), row.data, row.start, row.stop, row.check, row.checkCharacter),
                tally);
     }
-    Decode(window, Departing(Nw7Case("no data", "", 'A', 'B', false, 0), Difference::ZxingReaderMinimum, Reading{}),
+    Decode(window, Departing(Nw7Case("no data", "", 'A', 'B', false, 0), Difference::ZxingReaderMinimum, Decoded{}),
            tally);
     Decode(window,
-           Departing(Nw7Case("one data character", "5", 'A', 'B', false, 0), Difference::ZxingReaderMinimum, Reading{}),
+           Departing(Nw7Case("one data character", "5", 'A', 'B', false, 0), Difference::ZxingReaderMinimum, Decoded{}),
            tally);
     Decode(window,
-           Departing(Nw7Case("start 0, stop +", "12", '0', '+', false, 0), Difference::ZxingNw7StartStop, Reading{}),
+           Departing(Nw7Case("start 0, stop +", "12", '0', '+', false, 0), Difference::ZxingNw7StartStop, Decoded{}),
            tally);
     Decode(window,
-           Departing(Nw7Case("A inside the data", "1A2", 'A', 'B', false, 0), Difference::ZxingNw7StartStop, Reading{}),
+           Departing(Nw7Case("A inside the data", "1A2", 'A', 'B', false, 0), Difference::ZxingNw7StartStop, Decoded{}),
            tally);
 
     SeededRandom random(seed);
@@ -834,7 +755,7 @@ TEST(Decode, Itf)
                tally);
     }
     Decode(window,
-           Departing(ItfCase("four digits", "1234", false, "1234", false), Difference::ZxingReaderMinimum, Reading{}),
+           Departing(ItfCase("four digits", "1234", false, "1234", false), Difference::ZxingReaderMinimum, Decoded{}),
            tally);
 
     SeededRandom random(seed);
@@ -842,22 +763,22 @@ TEST(Decode, Itf)
         const int pairs = random.Between(3, MostThatFits(1 + i % MAGNIFICATIONS, ItfModules));
         switch (random.Below(4)) {
         case 0: {
-            const std::string data = RandomDigits(random, 2 * pairs);
+            const std::string data = random.Text(DIGITS, 2 * pairs);
             Decode(window, ItfCase(SeedCase(seed, i), data, false, data, false), tally);
             break;
         }
         case 1: {
-            const std::string data = RandomDigits(random, 2 * pairs - 1);
+            const std::string data = random.Text(DIGITS, 2 * pairs - 1);
             Decode(window, ItfCase(SeedCase(seed, i), data, true, data + Mod10(data), true), tally);
             break;
         }
         case 2: {
-            const std::string data = RandomDigits(random, 2 * pairs);
+            const std::string data = random.Text(DIGITS, 2 * pairs);
             Decode(window, ItfCase(SeedCase(seed, i), data, true, data, false), tally);
             break;
         }
         default: {
-            const std::string data = RandomDigits(random, 2 * pairs + 1);
+            const std::string data = random.Text(DIGITS, 2 * pairs + 1);
             Decode(window, ItfCase(SeedCase(seed, i), data, false, data.substr(0, data.size() - 1), false), tally);
             break;
         }

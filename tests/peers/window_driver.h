@@ -1,6 +1,8 @@
 // The test window driven as a user drives it, for tests that judge the picture it draws.
 #pragma once
 
+#include "render/Request.h"
+
 #include <QImage>
 
 #include <memory>
@@ -10,14 +12,12 @@ class TForm1;
 
 namespace peer {
 
-// The item index of CB01.
-enum class Symbology { Jan = 0, Code39, Code128, Nw7, Itf, Customer };
-
 // One press of Disp: what the user types and picks. A field the window disables for the symbology must stay
 // empty (or unticked) here, since a user could not fill it.
 struct Request
 {
-    Symbology symbology = Symbology::Jan;
+    // Picked in CB01.
+    render::Symbology symbology = render::Symbology::Jan;
     // Typed into Edit1, UTF-8.
     std::string data;
     // CHB1: the check character of Code 39, NW-7 and ITF.

@@ -6,8 +6,11 @@
 //
 // BARCODE_SOAK_REQUESTS and BARCODE_SOAK_SEED change the run's length and its random sequence.
 #include "barcode/barcode.h"
+#include "render/Request.h"
 #include "window/ErrorReport.h"
 #include "window/Test1.h"
+
+#include "support/pictures.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,13 +28,10 @@
 
 namespace {
 
-constexpr int PICTURE_WIDTH = 547;
-constexpr int PICTURE_HEIGHT = 99;
-constexpr int LEFT_MARGIN = 30;
-constexpr int CUSTOMER = 5;
+using render::Symbology;
+using support::WhitePicture;
+
 constexpr int CUSTOMER_FIELD_LENGTH = 21;
-const QRgb WHITE = qRgb(255, 255, 255);
-const QRgb BLACK = qRgb(0, 0, 0);
 
 unsigned long EnvironmentNumber(const char *name, unsigned long fallback)
 {
@@ -62,96 +62,6 @@ std::optional<std::string> ShiftJisBytes(const QString &text)
     return out;
 }
 
-// Black columns [left, right) over the picture's full height, clipped.
-void FillColumns(QImage &picture, long long left, long long right)
-{
-    left = std::max(left, 0LL);
-    right = std::min(right, static_cast<long long>(picture.width()));
-    for (int y = 0; y < picture.height() && left < right; ++y) {
-        auto *row = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        std::fill(row + left, row + right, BLACK);
-    }
-}
-
-// Black rectangle, right and bottom edges excluded, clipped.
-void FillRect(QImage &picture, long long left, long long top, long long right, long long bottom)
-{
-    left = std::max(left, 0LL);
-    right = std::min(right, static_cast<long long>(picture.width()));
-    top = std::max(top, 0LL);
-    bottom = std::min(bottom, static_cast<long long>(picture.height()));
-    for (long long y = top; y < bottom && left < right; ++y) {
-        auto *row = reinterpret_cast<QRgb *>(picture.scanLine(static_cast<int>(y)));
-        std::fill(row + left, row + right, BLACK);
-    }
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// What one press must leave behind.
-struct Expectation
-{
-    QImage picture;
-    bool reported = false;
-};
-
-// Linear reading: digit v is (v / 2 + 1) modules of m pixels, a bar when v is odd, after the 30-column margin.
-// A non-digit would stop the drawing there with a report.
-void DrawLinear(Expectation &expected, const std::string &elements, int m)
-{
-    long long x = LEFT_MARGIN;
-    for (const char c : elements) {
-        if (!IsDigit(c)) {
-            expected.reported = true;
-            return;
-        }
-        const int v = c - '0';
-        const long long width = (v / 2 + 1) * static_cast<long long>(m);
-        if (v % 2 == 1) {
-            FillColumns(expected.picture, x, x + width);
-        }
-        x += width;
-        if (x >= PICTURE_WIDTH && m > 0) {
-            // Everything further right is clipped; only a non-digit could still change the outcome.
-            for (const char rest : elements) {
-                expected.reported = expected.reported || !IsDigit(rest);
-            }
-            return;
-        }
-    }
-}
-
-// Four-state reading: position i covers columns (i - 1)m to im - 1; the thirds are the bits 4, 2 and 1 from the
-// top, each 2m rows high.
-void DrawFourState(Expectation &expected, const std::string &elements, int m)
-{
-    const long long mm = m;
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (!IsDigit(elements[i])) {
-            expected.reported = true;
-            return;
-        }
-        const int v = elements[i] - '0';
-        const long long left = (static_cast<long long>(i) - 1) * mm;
-        const long long right = static_cast<long long>(i) * mm;
-        for (int third = 0; third < 3; ++third) {
-            if ((v & (4 >> third)) != 0) {
-                FillRect(expected.picture, left, 2 * third * mm, right, 2 * (third + 1) * mm);
-            }
-        }
-    }
-}
-
-QImage WhitePicture()
-{
-    QImage picture(PICTURE_WIDTH, PICTURE_HEIGHT, QImage::Format_RGB32);
-    picture.fill(WHITE);
-    return picture;
-}
-
 // The first byte of a one-character field, or character code 0 when it is empty.
 std::optional<char> FirstByte(const QLineEdit &field)
 {
@@ -164,48 +74,57 @@ std::optional<char> FirstByte(const QLineEdit &field)
 
 // The element string the encoder gives for the window's current settings; nothing when a field cannot be turned
 // into Shift_JIS bytes (the window reports that before any encoder runs).
-std::optional<std::string> Encode(const TForm1 &form, int index)
+std::optional<std::string> Encode(const TForm1 &form, Symbology symbology)
 {
     std::optional<std::string> data = ShiftJisBytes(form.Edit1->text());
     if (!data) {
         return std::nullopt;
     }
     const bool check = form.CHB1->isChecked();
-    switch (index) {
-    case 0:
+    switch (symbology) {
+    case Symbology::Jan:
         return barcode::EncodeJan(*data);
-    case 1:
+    case Symbology::Code39:
         return barcode::EncodeCode39(*data, check);
-    case 2: {
+    case Symbology::Code128: {
         const std::optional<char> start = FirstByte(*form.Edit2);
         return start ? std::optional(barcode::EncodeCode128(*data, *start)) : std::nullopt;
     }
-    case 3: {
+    case Symbology::Nw7: {
         const std::optional<char> start = FirstByte(*form.Edit2);
         const std::optional<char> stop = FirstByte(*form.Edit3);
         return start && stop ? std::optional(barcode::EncodeNw7(*data, *start, *stop, check)) : std::nullopt;
     }
-    case 4:
+    case Symbology::Itf:
         return barcode::EncodeItf(*data, check);
-    default:
-        if (data->size() < CUSTOMER_FIELD_LENGTH) {
-            data->append(CUSTOMER_FIELD_LENGTH - data->size(), ' ');
-        }
-        return barcode::EncodeCustomer(*data);
+    case Symbology::Customer:
+        break;
     }
+    if (data->size() < CUSTOMER_FIELD_LENGTH) {
+        data->append(CUSTOMER_FIELD_LENGTH - data->size(), ' ');
+    }
+    return barcode::EncodeCustomer(*data);
 }
+
+// What one press must leave behind.
+struct Expectation
+{
+    QImage picture;
+    bool reported = false;
+};
 
 // The picture and report a press must give for the window's current settings.
 Expectation Expect(const TForm1 &form)
 {
     Expectation expected{WhitePicture(), false};
     const int index = form.CB01->currentIndex();
-    if (index < 0 || index > CUSTOMER) {
+    if (index < 0 || index >= render::SYMBOLOGY_COUNT) {
         return expected;
     }
+    const auto symbology = static_cast<Symbology>(index);
     std::optional<std::string> elements;
     try {
-        elements = Encode(form, index);
+        elements = Encode(form, symbology);
     } catch (const barcode::EConvertError &) {
         expected.reported = true;
         return expected;
@@ -214,29 +133,12 @@ Expectation Expect(const TForm1 &form)
         expected.reported = true;
         return expected;
     }
+    // A character that is not a digit would stop the drawing there with a report.
+    expected.reported = elements->find_first_not_of("0123456789") != std::string::npos;
     const int m = form.CB02->currentIndex() + 1;
-    if (index == CUSTOMER) {
-        DrawFourState(expected, *elements, m);
-    } else {
-        DrawLinear(expected, *elements, m);
-    }
+    expected.picture = symbology == Symbology::Customer ? support::FourStatePicture(*elements, m)
+                                                        : support::LinearPicture(*elements, m);
     return expected;
-}
-
-// Where two pictures first differ, for the failure message.
-QString Difference(const QImage &actual, const QImage &expected)
-{
-    if (actual.size() != expected.size()) {
-        return QStringLiteral("picture is %1 x %2").arg(actual.width()).arg(actual.height());
-    }
-    for (int y = 0; y < actual.height(); ++y) {
-        for (int x = 0; x < actual.width(); ++x) {
-            if ((actual.pixel(x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF)) {
-                return QStringLiteral("pixel (%1, %2) differs").arg(x).arg(y);
-            }
-        }
-    }
-    return {};
 }
 
 // Bytes of the heap in use.
@@ -246,10 +148,10 @@ std::size_t HeapInUse()
 }
 
 // The random inputs of one request.
-class RequestSource
+class RandomRequests
 {
 public:
-    explicit RequestSource(unsigned long seed) : random_(seed) {}
+    explicit RandomRequests(unsigned long seed) : random_(seed) {}
 
     int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
@@ -345,7 +247,7 @@ private:
         QVERIFY2(reports_ - reportsBefore == (expected.reported ? 1u : 0u), qPrintable(where));
         const QImage &actual = form_->Image1->Bitmap();
         if (actual != expected.picture) {
-            QFAIL(qPrintable(where + ": " + Difference(actual, expected.picture)));
+            QFAIL(qPrintable(where + ": " + support::Difference(actual, expected.picture)));
         }
         symbols_ += expected.picture != white_ ? 1 : 0;
         // Still usable: nothing modal is open and the controls still take input.
@@ -354,26 +256,26 @@ private:
     }
 
     // Random settings, as a user could leave them; a pick through the list applies its presets first.
-    void Randomise(RequestSource &source)
+    void Randomise(RandomRequests &random)
     {
-        const int index = source.Below(20) == 0 ? -1 : source.Below(6);
+        const int index = random.Below(20) == 0 ? -1 : random.Below(render::SYMBOLOGY_COUNT);
         form_->CB01->setCurrentIndex(index);
-        if (index >= 0 && source.Below(2) == 0) {
+        if (index >= 0 && random.Below(2) == 0) {
             emit form_->CB01->activated(index);
         }
-        if (source.Below(3) == 0) {
-            form_->CHB1->setChecked(source.Below(2) == 0);
-            form_->Edit2->setText(source.OptionText());
-            form_->Edit3->setText(source.OptionText());
+        if (random.Below(3) == 0) {
+            form_->CHB1->setChecked(random.Below(2) == 0);
+            form_->Edit2->setText(random.OptionText());
+            form_->Edit3->setText(random.OptionText());
         }
-        form_->CB02->setCurrentIndex(source.Below(20) == 0 ? -1 : source.Below(4));
+        form_->CB02->setCurrentIndex(random.Below(20) == 0 ? -1 : random.Below(4));
         // Now and then the data is typed key by key, as a user would, which the field must still accept.
-        if (source.Below(50) == 0) {
+        if (random.Below(50) == 0) {
             form_->Edit1->clear();
             QTest::keyClicks(form_->Edit1, QStringLiteral("4901234"));
             QCOMPARE(form_->Edit1->text(), QStringLiteral("4901234"));
         } else {
-            form_->Edit1->setText(source.DataText());
+            form_->Edit1->setText(random.DataText());
         }
     }
 
@@ -403,14 +305,14 @@ private slots:
     {
         const unsigned long requests = EnvironmentNumber("BARCODE_SOAK_REQUESTS", 4000);
         const unsigned long seed = EnvironmentNumber("BARCODE_SOAK_SEED", 20261214);
-        RequestSource source(seed);
+        RandomRequests random(seed);
         // The heap is read after every fifth of the run; the first two fifths warm Qt's caches up.
         const unsigned long fifth = std::max(requests / 5, 1ul);
         std::vector<std::size_t> heap;
         QElapsedTimer timer;
         timer.start();
         for (unsigned long request = 0; request < requests; ++request) {
-            Randomise(source);
+            Randomise(random);
             if (!QTest::currentTestFailed()) {
                 PressAndCheck(static_cast<int>(request));
             }

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <string_view>
 
-namespace peer {
+namespace support {
 
 class SeededRandom
 {
@@ -20,8 +21,40 @@ public:
     bool Percent(int percent) { return Below(100) < percent; }
     char From(std::string_view characters) { return characters[Below(static_cast<int>(characters.size()))]; }
 
+    // count characters, each drawn from characters.
+    std::string Text(std::string_view characters, int count)
+    {
+        std::string out;
+        for (int i = 0; i < count; ++i) {
+            out += From(characters);
+        }
+        return out;
+    }
+
 private:
     std::mt19937 engine_;
 };
 
-} // namespace peer
+// The name of a random input in failure messages, by which it can be replayed.
+inline std::string SeedCase(std::uint32_t seed, int index)
+{
+    return "seed " + std::to_string(seed) + " case " + std::to_string(index);
+}
+
+// What a user may type after an EAN/JAN body whose check digit is check: nothing, the right check digit, a wrong
+// one, or 1 to most other characters.
+inline std::string TypedTail(SeededRandom &random, char check, int most)
+{
+    switch (random.Below(4)) {
+    case 0:
+        return "";
+    case 1:
+        return std::string(1, check);
+    case 2:
+        return std::string(1, static_cast<char>('0' + (check - '0' + random.Between(1, 9)) % 10));
+    default:
+        return random.Text("0123456789ABCXYZ-", random.Between(1, most));
+    }
+}
+
+} // namespace support

@@ -29,7 +29,7 @@ ZXing::DecodeHints HintsFor(const ReadOptions &options)
 
 } // namespace
 
-Reading ReadSymbol(const QImage &picture, const ReadOptions &options)
+Decoded ReadSymbol(const QImage &picture, const ReadOptions &options)
 {
     const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
     const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
@@ -60,12 +60,18 @@ std::string Printable(std::string_view bytes)
     return out;
 }
 
-std::string Describe(const Reading &reading)
+std::string ReadSummary(const QImage &picture, const ReadOptions &options)
 {
-    if (!reading.Found()) {
+    const Decoded decoded = ReadSymbol(picture, options);
+    return decoded.Found() ? decoded.format + " " + Printable(decoded.text) : "nothing read";
+}
+
+std::string Describe(const Decoded &decoded)
+{
+    if (!decoded.Found()) {
         return "nothing read";
     }
-    return reading.format + " " + reading.identifier + " \"" + Printable(reading.text) + "\"";
+    return decoded.format + " " + decoded.identifier + " \"" + Printable(decoded.text) + "\"";
 }
 
 } // namespace peer

@@ -21,7 +21,7 @@ struct ReadOptions
 };
 
 // What the reader found in a picture.
-struct Reading
+struct Decoded
 {
     // zxing-cpp's name of the symbology: "EAN-13", "EAN-8", "Code39", "Code128", "Codabar" or "ITF"; empty when
     // nothing was read, or when a check character the reader was told about did not validate.
@@ -40,12 +40,16 @@ struct Reading
 
 // Reads the linear symbol in picture: EAN-13, EAN-8, Code 39, Code 128, NW-7 (Codabar) or ITF, in any image
 // format. The picture is read as it is, upright, with no rotation or scaling tried.
-Reading ReadSymbol(const QImage &picture, const ReadOptions &options = {});
+Decoded ReadSymbol(const QImage &picture, const ReadOptions &options = {});
+
+// What the reader finds in picture on one line for comparisons: format and printable data, such as
+// "EAN-13 4901234567894", or "nothing read".
+std::string ReadSummary(const QImage &picture, const ReadOptions &options = {});
 
 // bytes with every byte outside printable ASCII written as \xNN and "\" as "\\", for messages.
 std::string Printable(std::string_view bytes);
 
-// A reading on one line for messages: format, identifier and printable text, or "nothing read".
-std::string Describe(const Reading &reading);
+// A reader's result on one line for messages: format, identifier and printable text, or "nothing read".
+std::string Describe(const Decoded &decoded);
 
 } // namespace peer

@@ -1,11 +1,14 @@
 // The test window driven as a user drives it: keys into Edit1, a pick in CB01, a click on Disp. The proof is the
-// picture: Image1's bitmap is read back pixel by pixel and compared with pictures built here from element
-// strings written out by hand from the symbologies' worked examples.
+// picture: Image1's bitmap is read back pixel by pixel and compared with pictures drawn independently (support/)
+// from element strings written out by hand from the symbologies' worked examples.
 #include "render/Canvas.h"
 #include "render/ReportText.h"
 #include "render/ShiftJis.h"
 #include "window/ErrorReport.h"
 #include "window/Test1.h"
+
+#include "support/pictures.h"
+#include "support/worked_examples.h"
 
 #if BARCODE_PEER_READER
 #include "support/zxing_reader.h"
@@ -16,7 +19,6 @@
 #include <QFontInfo>
 #include <QMenu>
 #include <QMimeData>
-#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <array>
@@ -31,16 +33,24 @@ Q_DECLARE_METATYPE(CanvasScript)
 
 namespace {
 
-constexpr int PICTURE_WIDTH = 547;
-constexpr int PICTURE_HEIGHT = 99;
-constexpr int LEFT_MARGIN = 30;
+using render::Symbology;
+using support::Difference;
+using support::PICTURE_HEIGHT;
+using support::PICTURE_MARGIN;
+using support::PICTURE_WIDTH;
+using support::WhitePicture;
+
 const QRgb WHITE = qRgb(255, 255, 255);
 const QRgb BLACK = qRgb(0, 0, 0);
 
-enum Symbology { JAN = 0, CODE39 = 1, CODE128 = 2, NW7 = 3, ITF = 4, CUSTOMER = 5 };
+// CB01's item of a symbology.
+constexpr int Index(Symbology symbology)
+{
+    return static_cast<int>(symbology);
+}
 
 // The memo texts; CR LF breaks a line.
-const std::array<QString, 6> MEMOS = {
+const std::array<QString, render::SYMBOLOGY_COUNT> MEMOS = {
     QStringLiteral("13桁/8桁(数値のみ)で入力して下さい。\r\n12桁/7桁のチェックディジット無しの入力も可能です。"),
     QStringLiteral("入力桁は任意です。\r\n数字/アルファベット/7種の記号を使えます。"),
     QStringLiteral("入力桁は任意です。\r\n128文字の文字/記号を使えます。\r\n特殊キャラクタは「<>」で括って下さい。"
@@ -49,104 +59,6 @@ const std::array<QString, 6> MEMOS = {
     QStringLiteral("入力桁は任意です。(標準物流シンボルの場合は6桁/14桁/16桁)\r\n数値のみで入力して下さい。"),
     QStringLiteral("郵便番号7桁 + 整理番号3桁(包括番号の場合)で入力して下さい。"),
 };
-
-// EAN-13 of 490123456789 (check digit 4): the worked example of the EAN/JAN symbology.
-const QByteArray EAN13_490123456789 = "101"
-                                      "0001011"
-                                      "0100111"
-                                      "0011001"
-                                      "0010011"
-                                      "0100001"
-                                      "0011101"
-                                      "01010"
-                                      "1001110"
-                                      "1010000"
-                                      "1000100"
-                                      "1001000"
-                                      "1110100"
-                                      "1011100"
-                                      "1010";
-// EAN-8 of 4901234 (check digit 7), the other worked example.
-const QByteArray EAN8_4901234 = "101"
-                                "0100011"
-                                "0001011"
-                                "0001101"
-                                "0011001"
-                                "01010"
-                                "1101100"
-                                "1000010"
-                                "1011100"
-                                "1000100"
-                                "1010";
-
-// A white picture the size of Image1.
-QImage WhitePicture()
-{
-    QImage picture(PICTURE_WIDTH, PICTURE_HEIGHT, QImage::Format_RGB32);
-    picture.fill(WHITE);
-    return picture;
-}
-
-// The picture of a linear element string: digit v is v / 2 + 1 modules, a bar when odd, after a 30-column margin.
-QImage LinearPicture(const QByteArray &elements, int magnification)
-{
-    QImage picture = WhitePicture();
-    int x = LEFT_MARGIN;
-    for (const char c : elements) {
-        const int v = c - '0';
-        const int width = (v / 2 + 1) * magnification;
-        for (int column = x; v % 2 == 1 && column < x + width && column < PICTURE_WIDTH; ++column) {
-            for (int y = 0; y < PICTURE_HEIGHT; ++y) {
-                picture.setPixel(column, y, BLACK);
-            }
-        }
-        x += width;
-    }
-    return picture;
-}
-
-// The picture of a four-state element string: column x belongs to position x / m + 1 (position 0 lies left of
-// the picture), row y to third y / 2m, the thirds being the mask bits 4, 2 and 1 from the top.
-QImage FourStatePicture(const QByteArray &elements, int magnification)
-{
-    QImage picture = WhitePicture();
-    const int bits[] = {4, 2, 1};
-    for (int x = 0; x < PICTURE_WIDTH; ++x) {
-        const int position = x / magnification + 1;
-        for (int y = 0; y < 6 * magnification && position < elements.size(); ++y) {
-            if (((elements[position] - '0') & bits[y / (2 * magnification)]) != 0) {
-                picture.setPixel(x, y, BLACK);
-            }
-        }
-    }
-    return picture;
-}
-
-// Empty when the two pictures agree; otherwise where they first differ.
-QString Difference(const QImage &actual, const QImage &expected)
-{
-    if (actual.size() != expected.size()) {
-        return QStringLiteral("picture is %1 x %2, expected %3 x %4")
-            .arg(actual.width())
-            .arg(actual.height())
-            .arg(expected.width())
-            .arg(expected.height());
-    }
-    for (int x = 0; x < actual.width(); ++x) {
-        for (int y = 0; y < actual.height(); ++y) {
-            const QRgb a = actual.pixel(x, y) & 0xFFFFFF;
-            const QRgb e = expected.pixel(x, y) & 0xFFFFFF;
-            if (a != e) {
-                return QStringLiteral("pixel (%1, %2) is %3, expected %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(a, 6, 16, QLatin1Char('0'))
-                    .arg(e, 6, 16, QLatin1Char('0'));
-            }
-        }
-    }
-    return {};
-}
 
 // A 6 x 6 picture as rows of '#' (black) and '.' (white).
 QStringList Art(const QImage &picture)
@@ -161,43 +73,6 @@ QStringList Art(const QImage &picture)
     }
     return rows;
 }
-
-// An SVG's black rectangles drawn on a white canvas of its size, as any SVG renderer draws them.
-QImage RasteriseSvg(const QByteArray &svg)
-{
-    QXmlStreamReader reader(svg);
-    QImage picture;
-    bool inBlack = false;
-    while (!reader.atEnd()) {
-        reader.readNext();
-        const auto a = reader.attributes();
-        if (reader.isStartElement() && reader.name() == QStringLiteral("svg")) {
-            picture = QImage(a.value("width").toInt(), a.value("height").toInt(), QImage::Format_RGB32);
-            picture.fill(WHITE);
-        } else if (reader.isStartElement() && reader.name() == QStringLiteral("g")) {
-            inBlack = a.value("fill") == QStringLiteral("#000000");
-        } else if (reader.isStartElement() && reader.name() == QStringLiteral("rect") && inBlack) {
-            const QRect bar(a.value("x").toInt(), a.value("y").toInt(), a.value("width").toInt(),
-                            a.value("height").toInt());
-            for (int x = bar.left(); x <= bar.right(); ++x) {
-                for (int y = bar.top(); y <= bar.bottom(); ++y) {
-                    picture.setPixel(x, y, BLACK);
-                }
-            }
-        }
-    }
-    return reader.hasError() ? QImage() : picture;
-}
-
-#if BARCODE_PEER_READER
-// What the independent reader (zxing-cpp) finds in a picture: format and data, or "nothing read".
-QString Decoded(const QImage &picture)
-{
-    const peer::Reading reading = peer::ReadSymbol(picture);
-    return reading.Found() ? QString::fromStdString(reading.format + " " + peer::Printable(reading.text))
-                           : QStringLiteral("nothing read");
-}
-#endif
 
 // Answers the next save dialog once it is open: picks the filter, enters the file name and accepts, or cancels when
 // no file name is given. The dialog runs its own event loop, so the answer comes from a timer.
@@ -339,7 +214,7 @@ private slots:
     {
         const auto form = ShownForm();
         QCOMPARE(form->Tag, 1);
-        QCOMPARE(form->CB01->currentIndex(), int(JAN));
+        QCOMPARE(form->CB01->currentIndex(), Index(Symbology::Jan));
         QCOMPARE(form->CB02->currentIndex(), 1);
         QCOMPARE(form->CB02->currentText(), QStringLiteral("x2"));
         QVERIFY(!form->CHB1->isEnabled());
@@ -348,7 +223,7 @@ private slots:
         QVERIFY(!form->Edit2->isEnabled());
         QCOMPARE(form->Edit3->text(), QString());
         QVERIFY(!form->Edit3->isEnabled());
-        QCOMPARE(form->Note->text(), MEMOS[JAN]);
+        QCOMPARE(form->Note->text(), MEMOS[Index(Symbology::Jan)]);
         QVERIFY(form->Edit1->isEnabled());
         QVERIFY(form->Disp->isEnabled());
     }
@@ -424,7 +299,7 @@ private slots:
         row("Edit3", "GroupBox1", QRect(511, 47, 21, 20), {}, window, 12);
         row("CB02", "GroupBox1", QRect(64, 44, 49, 20), QStringLiteral("x2"), window, 12);
         row("GroupBox2", "Panel2", QRect(8, 112, 541, 69), QStringLiteral("メモ"), window, 12);
-        row("Note", "GroupBox2", QRect(8, 16, 525, 45), MEMOS[JAN], window, 12);
+        row("Note", "GroupBox2", QRect(8, 16, 525, 45), MEMOS[Index(Symbology::Jan)], window, 12);
         row("Panel3", "Form1", QRect(0, 296, 555, 41), {}, window, 12);
         row("Disp", "Panel3", QRect(472, 8, 75, 25), QStringLiteral("Disp"), window, 12);
     }
@@ -502,16 +377,16 @@ private slots:
     void laterShowingsKeepTheUsersChoices()
     {
         const auto form = ShownForm();
-        PickSymbology(*form, NW7);
+        PickSymbology(*form, Index(Symbology::Nw7));
         form->CB02->setCurrentIndex(3);
         form->Edit2->setText(QStringLiteral("B"));
         form->hide();
         form->show();
         QCOMPARE(form->Tag, 1);
-        QCOMPARE(form->CB01->currentIndex(), int(NW7));
+        QCOMPARE(form->CB01->currentIndex(), Index(Symbology::Nw7));
         QCOMPARE(form->CB02->currentIndex(), 3);
         QCOMPARE(form->Edit2->text(), QStringLiteral("B"));
-        QCOMPARE(form->Note->text(), MEMOS[NW7]);
+        QCOMPARE(form->Note->text(), MEMOS[Index(Symbology::Nw7)]);
     }
 
     void presets_data()
@@ -523,12 +398,12 @@ private slots:
         QTest::addColumn<QString>("stop");
         QTest::addColumn<bool>("stopEnabled");
 
-        QTest::newRow("EAN/JAN") << int(JAN) << false << "" << false << "" << false;
-        QTest::newRow("Code 39") << int(CODE39) << true << "*" << false << "*" << false;
-        QTest::newRow("Code 128") << int(CODE128) << false << "A" << true << "" << false;
-        QTest::newRow("NW-7") << int(NW7) << true << "A" << true << "A" << true;
-        QTest::newRow("ITF") << int(ITF) << true << "" << false << "" << false;
-        QTest::newRow("customer barcode") << int(CUSTOMER) << false << "" << false << "" << false;
+        QTest::newRow("EAN/JAN") << Index(Symbology::Jan) << false << "" << false << "" << false;
+        QTest::newRow("Code 39") << Index(Symbology::Code39) << true << "*" << false << "*" << false;
+        QTest::newRow("Code 128") << Index(Symbology::Code128) << false << "A" << true << "" << false;
+        QTest::newRow("NW-7") << Index(Symbology::Nw7) << true << "A" << true << "A" << true;
+        QTest::newRow("ITF") << Index(Symbology::Itf) << true << "" << false << "" << false;
+        QTest::newRow("customer barcode") << Index(Symbology::Customer) << false << "" << false << "" << false;
     }
 
     // Whatever the user left in the three option controls is replaced, and the picture is not touched.
@@ -567,22 +442,22 @@ private slots:
     void indexSetFromCodeRunsNoHandler()
     {
         const auto form = ShownForm();
-        PickSymbology(*form, CODE39);
-        form->CB01->setCurrentIndex(CODE128);
+        PickSymbology(*form, Index(Symbology::Code39));
+        form->CB01->setCurrentIndex(Index(Symbology::Code128));
         QCOMPARE(form->Edit2->text(), QStringLiteral("*"));
-        QCOMPARE(form->Note->text(), MEMOS[CODE39]);
+        QCOMPARE(form->Note->text(), MEMOS[Index(Symbology::Code39)]);
     }
 
     void noSelectionChangesNothing()
     {
         const auto form = ShownForm();
-        PickSymbology(*form, NW7);
+        PickSymbology(*form, Index(Symbology::Nw7));
         form->Edit2->setText(QStringLiteral("C"));
         form->CB01->setCurrentIndex(-1);
         form->CB01Change(form->CB01);
         QCOMPARE(form->Edit2->text(), QStringLiteral("C"));
         QVERIFY(form->CHB1->isChecked());
-        QCOMPARE(form->Note->text(), MEMOS[NW7]);
+        QCOMPARE(form->Note->text(), MEMOS[Index(Symbology::Nw7)]);
     }
 
     void linearColumns_data()
@@ -593,18 +468,23 @@ private slots:
         QTest::addColumn<QByteArray>("elements");
         QTest::addColumn<int>("lastBlack");
 
+        const int jan = Index(Symbology::Jan);
+        const QByteArray ean13 = QByteArray::fromStdString(support::EAN13_490123456789);
+        const QByteArray ean8 = QByteArray::fromStdString(support::EAN8_4901234);
+        const QByteArray code39 = QByteArray::fromStdString(
+            support::CODE39_STAR + support::Repeat(support::CODE39_0, 10) + support::CODE39_STAR);
+
         // EAN-13's 95 modules cover columns 30 to 124 at x1 and 30 to 409 at x4; its trailing space paints nothing.
-        QTest::newRow("EAN-13 x1") << int(JAN) << "490123456789" << 1 << EAN13_490123456789 << 124;
+        QTest::newRow("EAN-13 x1") << jan << "490123456789" << 1 << ean13 << 124;
         QTest::newRow("EAN-13 x2, typed check digit replaced")
-            << int(JAN) << "4901234567890" << 2 << EAN13_490123456789 << 30 + 2 * 95 - 1;
-        QTest::newRow("EAN-13 x3") << int(JAN) << "490123456789" << 3 << EAN13_490123456789 << 30 + 3 * 95 - 1;
-        QTest::newRow("EAN-13 x4") << int(JAN) << "490123456789" << 4 << EAN13_490123456789 << 409;
-        QTest::newRow("EAN-8 x2") << int(JAN) << "4901234" << 2 << EAN8_4901234 << 30 + 2 * 67 - 1;
+            << jan << "4901234567890" << 2 << ean13 << 30 + 2 * 95 - 1;
+        QTest::newRow("EAN-13 x3") << jan << "490123456789" << 3 << ean13 << 30 + 3 * 95 - 1;
+        QTest::newRow("EAN-13 x4") << jan << "490123456789" << 4 << ean13 << 409;
+        QTest::newRow("EAN-8 x2") << jan << "4901234" << 2 << ean8 << 30 + 2 * 67 - 1;
         // Twelve Code 39 characters of 13 modules at x4 reach column 653: the picture keeps columns up to 546,
         // where the ninth "0" ends in its last narrow bar (542 to 545) and the gap after it (546 on).
         QTest::newRow("Code 39 wider than the picture")
-            << int(CODE39) << "0000000000" << 4 << "1210303010" + QByteArray("1012303010").repeated(10) + "1210303010"
-            << PICTURE_WIDTH - 2;
+            << Index(Symbology::Code39) << "0000000000" << 4 << code39 << PICTURE_WIDTH - 2;
     }
 
     void linearColumns()
@@ -616,7 +496,7 @@ private slots:
         QFETCH(int, lastBlack);
 
         const auto form = ShownForm();
-        if (symbology != JAN) {
+        if (symbology != Index(Symbology::Jan)) {
             PickSymbology(*form, symbology);
         }
         form->CHB1->setChecked(false);
@@ -625,9 +505,9 @@ private slots:
         PressDisp(*form);
 
         const QImage &picture = form->Image1->Bitmap();
-        QCOMPARE(Difference(picture, LinearPicture(elements, magnification)), QString());
-        QCOMPARE(picture.pixel(LEFT_MARGIN - 1, 0), WHITE);
-        QCOMPARE(picture.pixel(LEFT_MARGIN, 0), BLACK);
+        QCOMPARE(Difference(picture, support::LinearPicture(elements, magnification)), QString());
+        QCOMPARE(picture.pixel(PICTURE_MARGIN - 1, 0), WHITE);
+        QCOMPARE(picture.pixel(PICTURE_MARGIN, 0), BLACK);
         QCOMPARE(picture.pixel(lastBlack, PICTURE_HEIGHT - 1), BLACK);
         if (lastBlack + 1 < PICTURE_WIDTH) {
             QCOMPARE(picture.pixel(lastBlack + 1, 0), WHITE);
@@ -727,29 +607,18 @@ private slots:
         QTest::addColumn<int>("magnification");
         QTest::addColumn<QByteArray>("elements");
 
-        // Start 007030, the data characters, the check character, stop 307000.
-        const QByteArray start = "007030";
-        const QByteArray stop = "307000";
-        const QByteArray blank = "203060"; // CC4
-        const QByteArray digits1To7 = "707020"
-                                      "703060"
-                                      "307060"
-                                      "706030"
-                                      "702070"
-                                      "306070"
-                                      "607030";
-        const QByteArray digits8To0 = "603070"
-                                      "207070"
-                                      "702020";
-        // 1234567 and 13 blanks: sum 210, check value 18 (CC8).
-        const QByteArray postalCode = start + digits1To7 + blank.repeated(13) + "707070" + stop;
+        // Start, the data characters, the check character, stop.
+        const QByteArray postalCode = QByteArray::fromStdString(support::CUSTOMER_1234567);
+        const std::string digits1To0 = support::CUSTOMER_DIGITS_1_TO_7 + support::CUSTOMER_DIGITS_8_TO_0;
         QTest::newRow("1234567 padded, x1") << "1234567" << 1 << postalCode;
         QTest::newRow("1234567 padded, x2") << "1234567" << 2 << postalCode;
-        // 21 blanks: 20 × CC4, sum 280, check value 5; at x4 the 138 positions reach column 547, one past the edge.
-        QTest::newRow("empty, x4") << "" << 4 << start + blank.repeated(20) + "702070" + stop;
+        // At x4 the 138 positions reach column 547, one past the edge.
+        QTest::newRow("empty, x4") << "" << 4 << QByteArray::fromStdString(support::CUSTOMER_EMPTY);
         // 25 bytes go whole; the encoder reads 20 digits: sum 90, check value 5.
         QTest::newRow("25 bytes, x1") << "12345678901234567890ABCDE" << 1
-                                      << start + (digits1To7 + digits8To0).repeated(2) + "702070" + stop;
+                                      << QByteArray::fromStdString(support::CUSTOMER_START +
+                                                                   support::Repeat(digits1To0, 2) + "702070" +
+                                                                   support::CUSTOMER_STOP);
     }
 
     void customerPicture()
@@ -759,11 +628,11 @@ private slots:
         QFETCH(QByteArray, elements);
 
         const auto form = ShownForm();
-        PickSymbology(*form, CUSTOMER);
+        PickSymbology(*form, Index(Symbology::Customer));
         form->CB02->setCurrentIndex(magnification - 1);
         TypeData(*form, text);
         PressDisp(*form);
-        QCOMPARE(Difference(form->Image1->Bitmap(), FourStatePicture(elements, magnification)), QString());
+        QCOMPARE(Difference(form->Image1->Bitmap(), support::FourStatePicture(elements, magnification)), QString());
         QVERIFY(reports_.isEmpty());
     }
 
@@ -780,7 +649,7 @@ private slots:
         TypeData(*form, QStringLiteral("490123456789"));
         PressDisp(*form);
         QCOMPARE(reports_.size(), 1);
-        QCOMPARE(Difference(form->Image1->Bitmap(), LinearPicture(EAN13_490123456789, 2)), QString());
+        QCOMPARE(Difference(form->Image1->Bitmap(), support::LinearPicture(support::EAN13_490123456789, 2)), QString());
     }
 
     void drawsNothing_data()
@@ -790,17 +659,17 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<int>("magnification");
 
-        QTest::newRow("Code 128 refuses double-byte characters") << int(CODE128) << "日本"
+        QTest::newRow("Code 128 refuses double-byte characters") << Index(Symbology::Code128) << "日本"
                                                                  << "A" << 2;
-        QTest::newRow("Code 128 with Edit2 empty gets code 0") << int(CODE128) << "AB"
+        QTest::newRow("Code 128 with Edit2 empty gets code 0") << Index(Symbology::Code128) << "AB"
                                                                << "" << 2;
-        QTest::newRow("Code 128 with start letter a") << int(CODE128) << "AB"
+        QTest::newRow("Code 128 with start letter a") << Index(Symbology::Code128) << "AB"
                                                       << "a" << 2;
         QTest::newRow("no symbology selected") << -1 << "490123456789"
                                                << "" << 2;
-        QTest::newRow("no magnification selected") << int(JAN) << "490123456789"
+        QTest::newRow("no magnification selected") << Index(Symbology::Jan) << "490123456789"
                                                    << "" << 0;
-        QTest::newRow("no magnification, customer barcode") << int(CUSTOMER) << "1234567"
+        QTest::newRow("no magnification, customer barcode") << Index(Symbology::Customer) << "1234567"
                                                             << "" << 0;
     }
 
@@ -834,10 +703,10 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("report");
 
-        QTest::newRow("EAN/JAN") << int(JAN) << QStringLiteral("12😀")
+        QTest::newRow("EAN/JAN") << Index(Symbology::Jan) << QStringLiteral("12😀")
                                  << QStringLiteral("'😀' は Shift_JIS で表せない文字です.");
-        QTest::newRow("customer barcode")
-            << int(CUSTOMER) << QStringLiteral("123€") << QStringLiteral("'€' は Shift_JIS で表せない文字です.");
+        QTest::newRow("customer barcode") << Index(Symbology::Customer) << QStringLiteral("123€")
+                                          << QStringLiteral("'€' は Shift_JIS で表せない文字です.");
     }
 
     void characterWithoutShiftJisForm()
@@ -1071,12 +940,12 @@ private slots:
         QTest::addColumn<int>("magnification");
         QTest::addColumn<bool>("enabled");
 
-        QTest::newRow("EAN-13 drawn") << int(JAN) << "490123456789" << 2 << true;
-        QTest::newRow("customer barcode drawn") << int(CUSTOMER) << "1234567" << 1 << true;
-        QTest::newRow("digit error leaves the picture white") << int(JAN) << "49012345678A" << 2 << false;
-        QTest::newRow("Code 128 refusal") << int(CODE128) << "日本" << 2 << false;
-        QTest::newRow("character without a Shift_JIS form") << int(CUSTOMER) << "123€" << 2 << false;
-        QTest::newRow("no magnification selected") << int(JAN) << "490123456789" << 0 << false;
+        QTest::newRow("EAN-13 drawn") << Index(Symbology::Jan) << "490123456789" << 2 << true;
+        QTest::newRow("customer barcode drawn") << Index(Symbology::Customer) << "1234567" << 1 << true;
+        QTest::newRow("digit error leaves the picture white") << Index(Symbology::Jan) << "49012345678A" << 2 << false;
+        QTest::newRow("Code 128 refusal") << Index(Symbology::Code128) << "日本" << 2 << false;
+        QTest::newRow("character without a Shift_JIS form") << Index(Symbology::Customer) << "123€" << 2 << false;
+        QTest::newRow("no magnification selected") << Index(Symbology::Jan) << "490123456789" << 0 << false;
         QTest::newRow("no symbology selected") << -1 << "490123456789" << 2 << false;
     }
 
@@ -1107,7 +976,7 @@ private slots:
     void menuCopiesThePictureToTheClipboard()
     {
         const auto form = ShownForm();
-        PickSymbology(*form, CUSTOMER);
+        PickSymbology(*form, Index(Symbology::Customer));
         TypeData(*form, QStringLiteral("1234567"));
         PressDisp(*form);
         QGuiApplication::clipboard()->clear();
@@ -1180,13 +1049,13 @@ private slots:
             shown = QImage::fromData(contents, "PNG");
             QCOMPARE(Difference(shown, form->Image1->Bitmap()), QString());
         } else {
-            shown = RasteriseSvg(contents);
+            shown = support::RasteriseSvg(contents);
             // 96 modules and 10 of quiet zone each side, at x2; bars 99 rows high, the first after the quiet zone.
             QCOMPARE(shown.size(), QSize(232, 99));
             QVERIFY(contents.contains("<rect x=\"20\" y=\"0\" width=\"2\" height=\"99\"/>"));
         }
 #if BARCODE_PEER_READER
-        QCOMPARE(Decoded(shown), QStringLiteral("EAN-13 4901234567894"));
+        QCOMPARE(QString::fromStdString(peer::ReadSummary(shown)), QStringLiteral("EAN-13 4901234567894"));
 #endif
     }
 
