@@ -1,0 +1,215 @@
+// The rendering layer's own pieces, without any window: the Shift_JIS conversion, the error text, the canvas's
+// raster operations and the customer barcode's padding. No QApplication: the canvas draws on a QImage, which needs
+// none.
+#include "render/Canvas.h"
+#include "render/ReportText.h"
+#include "render/Request.h"
+#include "render/ShiftJis.h"
+
+#include <QTest>
+
+#include <climits>
+#include <functional>
+
+using CanvasScript = std::function<void(render::Canvas &)>;
+Q_DECLARE_METATYPE(CanvasScript)
+
+namespace {
+
+const QRgb WHITE = qRgb(255, 255, 255);
+const QRgb BLACK = qRgb(0, 0, 0);
+
+// A 6 x 6 picture as rows of '#' (black) and '.' (white).
+QStringList Art(const QImage &picture)
+{
+    QStringList rows;
+    for (int y = 0; y < picture.height(); ++y) {
+        QString row;
+        for (int x = 0; x < picture.width(); ++x) {
+            row += (picture.pixel(x, y) & 0xFFFFFF) == (BLACK & 0xFFFFFF) ? QLatin1Char('#') : QLatin1Char('.');
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+} // namespace
+
+class RenderTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shiftJis_data()
+    {
+        QTest::addColumn<QByteArray>("utf8");
+        QTest::addColumn<QByteArray>("shiftJis");
+        QTest::addColumn<QByteArray>("unrepresentable");
+
+        // Byte values from the code page 932 table.
+        QTest::newRow("ASCII") << QByteArray("AB<12>") << QByteArray("AB<12>") << QByteArray();
+        QTest::newRow("kanji") << QByteArray("日本") << QByteArray("\x93\xfa\x96\x7b") << QByteArray();
+        QTest::newRow("half-width katakana") << QByteArray("ｱ") << QByteArray("\xb1") << QByteArray();
+        QTest::newRow("full-width tilde") << QByteArray("～") << QByteArray("\x81\x60") << QByteArray();
+        QTest::newRow("emoji") << QByteArray("1😀2") << QByteArray() << QByteArray("😀");
+        QTest::newRow("not UTF-8") << QByteArray("1\xff") << QByteArray() << QByteArray("\\xFF");
+    }
+
+    void shiftJis()
+    {
+        QFETCH(QByteArray, utf8);
+        QFETCH(QByteArray, shiftJis);
+        QFETCH(QByteArray, unrepresentable);
+
+        try {
+            const std::string bytes = render::Utf8ToShiftJis(utf8.toStdString());
+            QVERIFY2(unrepresentable.isEmpty(), "no error raised");
+            QCOMPARE(QByteArray::fromStdString(bytes), shiftJis);
+        } catch (const render::EShiftJisError &error) {
+            QCOMPARE(QByteArray::fromStdString(error.character()), unrepresentable);
+            QCOMPARE(QByteArray(error.what()), "'" + unrepresentable + "' は Shift_JIS で表せない文字です");
+        }
+    }
+
+    void reportText_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QByteArray>("text");
+
+        QTest::newRow("letter") << QByteArray("failed") << QByteArray("failed.");
+        QTest::newRow("period") << QByteArray("failed.") << QByteArray("failed.");
+        QTest::newRow("sorts before period") << QByteArray("failed!") << QByteArray("failed!");
+        QTest::newRow("parenthesis") << QByteArray("(x)") << QByteArray("(x)");
+        QTest::newRow("slash sorts after period") << QByteArray("a/") << QByteArray("a/.");
+        QTest::newRow("Japanese last character")
+            << QByteArray("'A' は整数ではありません") << QByteArray("'A' は整数ではありません.");
+        QTest::newRow("full-width period") << QByteArray("終わり。") << QByteArray("終わり。.");
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+    }
+
+    void reportText()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(QByteArray, text);
+        QCOMPARE(QByteArray::fromStdString(render::ReportText(message.toStdString())), text);
+    }
+
+    void canvas_data()
+    {
+        QTest::addColumn<CanvasScript>("script");
+        QTest::addColumn<QStringList>("picture");
+
+        const auto black = [](render::Canvas &c) { c.SetBrushColor(qRgb(0, 0, 0)); };
+        const QStringList blank = {"......", "......", "......", "......", "......", "......"};
+
+        QTest::newRow("fill leaves out the right and bottom edges") << CanvasScript([=](render::Canvas &c) {
+            black(c);
+            c.FillRect(1, 2, 4, 5);
+        }) << QStringList{"......", "......", ".###..", ".###..", ".###..", "......"};
+        QTest::newRow("empty and inverted fills paint nothing") << CanvasScript([=](render::Canvas &c) {
+            black(c);
+            c.FillRect(3, 1, 3, 5);
+            c.FillRect(1, 3, 5, 3);
+            c.FillRect(4, 4, 1, 1);
+        }) << blank;
+        QTest::newRow("fill over every edge is clipped") << CanvasScript([=](render::Canvas &c) {
+            black(c);
+            c.FillRect(INT_MIN, -5, 2, INT_MAX);
+        }) << QStringList{"##....", "##....", "##....", "##....", "##....", "##...."};
+        QTest::newRow("fill wholly outside") << CanvasScript([=](render::Canvas &c) {
+            black(c);
+            c.FillRect(6, 0, 10, 6);
+            c.FillRect(-3, -3, 0, 6);
+        }) << blank;
+        QTest::newRow("brush colour is used") << CanvasScript([=](render::Canvas &c) {
+            black(c);
+            c.FillRect(0, 0, 6, 6);
+            c.SetBrushColor(qRgb(255, 255, 255));
+            c.FillRect(0, 0, 6, 6);
+        }) << blank;
+        QTest::newRow("vertical line leaves out its end point") << CanvasScript([](render::Canvas &c) {
+            c.MoveTo(2, 0);
+            c.LineTo(2, 4);
+        }) << QStringList{"..#...", "..#...", "..#...", "..#...", "......", "......"};
+        QTest::newRow("upward line") << CanvasScript([](render::Canvas &c) {
+            c.MoveTo(2, 4);
+            c.LineTo(2, 0);
+        }) << QStringList{"......", "..#...", "..#...", "..#...", "..#...", "......"};
+        QTest::newRow("horizontal line") << CanvasScript([](render::Canvas &c) {
+            c.MoveTo(0, 3);
+            c.LineTo(5, 3);
+        }) << QStringList{"......", "......", "......", "#####.", "......", "......"};
+        QTest::newRow("diagonal line") << CanvasScript([](render::Canvas &c) {
+            c.MoveTo(0, 0);
+            c.LineTo(5, 5);
+        }) << QStringList{"#.....", ".#....", "..#...", "...#..", "....#.", "......"};
+        QTest::newRow("line-to moves the current point") << CanvasScript([](render::Canvas &c) {
+            c.MoveTo(0, 1);
+            c.LineTo(3, 1);
+            c.LineTo(3, 4);
+        }) << QStringList{"......", "####..", "...#..", "...#..", "......", "......"};
+        QTest::newRow("move-to and a line to the same point paint nothing") << CanvasScript([](render::Canvas &c) {
+            c.MoveTo(2, 2);
+            c.LineTo(2, 2);
+        }) << blank;
+        QTest::newRow("pen is black whatever the brush") << CanvasScript([](render::Canvas &c) {
+            c.SetBrushColor(qRgb(255, 255, 255));
+            c.MoveTo(5, 0);
+            c.LineTo(5, 6);
+        }) << QStringList{".....#", ".....#", ".....#", ".....#", ".....#", ".....#"};
+        QTest::newRow("line through the picture from far away") << CanvasScript([](render::Canvas &c) {
+            c.MoveTo(1, -1000000000);
+            c.LineTo(1, 1000000000);
+        }) << QStringList{".#....", ".#....", ".#....", ".#....", ".#....", ".#...."};
+        QTest::newRow("diagonal across the whole int range") << CanvasScript([](render::Canvas &c) {
+            c.MoveTo(INT_MIN, INT_MIN);
+            c.LineTo(INT_MAX, INT_MAX);
+        }) << QStringList{"#.....", ".#....", "..#...", "...#..", "....#.", ".....#"};
+        QTest::newRow("lines wholly outside") << CanvasScript([](render::Canvas &c) {
+            c.MoveTo(-1, INT_MIN);
+            c.LineTo(-1, INT_MAX);
+            c.LineTo(INT_MAX, INT_MAX);
+            c.LineTo(INT_MIN, INT_MAX);
+            c.LineTo(INT_MIN, INT_MIN);
+            c.LineTo(INT_MAX, -1);
+            c.MoveTo(6, 0);
+            c.LineTo(100, 6);
+        }) << blank;
+    }
+
+    void canvas()
+    {
+        QFETCH(CanvasScript, script);
+        QFETCH(QStringList, picture);
+
+        QImage bitmap(6, 6, QImage::Format_RGB32);
+        bitmap.fill(WHITE);
+        render::Canvas canvas(bitmap);
+        script(canvas);
+        QCOMPARE(Art(bitmap), picture);
+    }
+
+    void customerPadding_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QByteArray>("padded");
+
+        QTest::newRow("empty") << QByteArray() << QByteArray(21, ' ');
+        QTest::newRow("7 bytes") << QByteArray("1234567") << QByteArray("1234567") + QByteArray(14, ' ');
+        QTest::newRow("21 bytes") << QByteArray("123456789012345678901") << QByteArray("123456789012345678901");
+        QTest::newRow("25 bytes, unchanged")
+            << QByteArray("12345678901234567890ABCDE") << QByteArray("12345678901234567890ABCDE");
+        QTest::newRow("double-byte characters count two") << QByteArray("\x97\x58\x95\xd6") // 郵便
+                                                          << QByteArray("\x97\x58\x95\xd6") + QByteArray(17, ' ');
+    }
+
+    void customerPadding()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QByteArray, padded);
+        QCOMPARE(QByteArray::fromStdString(render::PadCustomerData(data.toStdString())), padded);
+    }
+};
+
+QTEST_APPLESS_MAIN(RenderTest)
+#include "test_render.moc"
