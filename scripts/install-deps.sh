@@ -6,7 +6,7 @@ packages=(
     cmake make g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev clang-format
     qt6-base-dev fonts-ipafont-gothic xvfb xauth
-    libzint-dev libzxing-dev
+    libzint-dev libzxing-dev zint zlib1g-dev
     clang libclang-rt-14-dev
     help2man dpkg-dev file lintian
 )
