@@ -1,7 +1,13 @@
 // Encoding for the command line through the rendering layer's request, text conversion and drawing, the ones the
-// window uses, so that the tool gives what the window gives. Batch lines are read and written in large blocks:
-// element-string output is bound by the encoders, not by the streams.
+// window uses, so that the tool gives what the window gives. A batch is read in large blocks, split into chunks of
+// lines and encoded on -j threads; what each chunk gives is written in input order.
 #include "cli/Encode.h"
+
+#include "cli/Batch.h"
+#include "cli/Export.h"
+#include "cli/FileWriter.h"
+#include "cli/LineReader.h"
+#include "cli/Progress.h"
 
 #include "render/ImageFile.h"
 #include "render/ReportText.h"
@@ -10,15 +16,17 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace cli {
 namespace {
 
-constexpr std::size_t BLOCK_SIZE = 1 << 20;
+// Lines per chunk of work. An element string takes well under a microsecond, so its chunks are large enough that
+// handing them out costs nothing beside the encoding; an image file takes tens of microseconds, so its chunks are
+// small enough that -j threads share even a short batch.
+constexpr std::size_t ELEMENT_LINES_PER_CHUNK = 4096;
+constexpr std::size_t IMAGE_LINES_PER_CHUNK = 8;
 
 // An element string, or the message that says why there is none.
 struct Encoded
@@ -42,34 +50,12 @@ Encoded Encode(const Options &options, std::string_view data)
     }
 }
 
-// Writes data to path, used as given. A file left incomplete is removed.
-std::string WriteFile(const std::string &path, const QByteArray &data)
-{
-    std::FILE *file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return "cannot write '" + path + "': " + std::strerror(errno);
-    }
-    const bool written = std::fwrite(data.constData(), 1, static_cast<std::size_t>(data.size()), file) ==
-                         static_cast<std::size_t>(data.size());
-    const int writeError = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed) {
-        return {};
-    }
-    const int error = written ? errno : writeError;
-    std::remove(path.c_str());
-    return "cannot write '" + path + "': " + std::strerror(error);
-}
-
-// The image file of elements at path; the failure message, or empty when written.
-std::string WriteImage(const Options &options, const std::string &elements, const std::string &path)
+// The image file of elements, encoded from data, at path; the failure message, or empty when written.
+std::string WriteImage(const Options &options, const std::string &elements, std::string_view data,
+                       const std::string &path)
 {
     try {
-        const render::Symbol symbol{elements, render::ReadingOf(options.symbology), options.magnification};
-        const render::Layout layout =
-            options.picture ? render::PictureLayout(symbol.reading)
-                            : render::SizedLayout(symbol, options.height.value_or(render::DEFAULT_BAR_HEIGHT));
-        return WriteFile(path, render::ImageFile(symbol, layout, options.format));
+        return WriteFileWhole(path, ImageFileOf(options, elements, data));
     } catch (const std::exception &error) {
         return "cannot draw '" + path + "': " + error.what();
     }
@@ -90,72 +76,102 @@ std::string FileNameOf(const std::string &pattern, long long line)
     return name;
 }
 
-// Standard output in large blocks: one write call per megabyte, not per line.
-class BlockWriter
+// Why a line is not even tried, or empty: too long to have been kept, a NUL, bytes that are not UTF-8.
+std::string RefusedLine(const LineChunk &chunk, const LineChunk::Line &line)
+{
+    if (line.tooLong) {
+        return "longer than " + std::to_string(MAX_LINE_BYTES) + " bytes, the longest line a batch takes";
+    }
+    return LineFault(chunk.TextOf(line));
+}
+
+// One line of a batch: its element string, or an empty line when it fails, appended to out; or its image file
+// written. The failure message, or empty.
+std::string EncodeLine(const Options &options, const LineChunk &chunk, const LineChunk::Line &line, long long number,
+                       std::string &out)
+{
+    const std::string_view text = chunk.TextOf(line);
+    std::string refused = RefusedLine(chunk, line);
+    const Encoded encoded = refused.empty() ? Encode(options, text) : Encoded{{}, std::move(refused)};
+    if (!options.output) {
+        // An empty line stands for a failed one, so that output line n still answers input line n.
+        out += encoded.elements;
+        out += '\n';
+        return encoded.failure;
+    }
+    if (!encoded.failure.empty()) {
+        return encoded.failure;
+    }
+    return WriteImage(options, encoded.elements, text, FileNameOf(*options.output, number));
+}
+
+void EncodeChunk(const Options &options, const LineChunk &chunk, ChunkResult &result)
+{
+    result.lines = static_cast<long long>(chunk.lines.size());
+    result.inputEnd = chunk.inputEnd;
+    long long number = chunk.firstNumber;
+    for (const LineChunk::Line &line : chunk.lines) {
+        const std::string failure = EncodeLine(options, chunk, line, number, result.out);
+        if (!failure.empty()) {
+            ++result.failed;
+            result.errors += "line " + std::to_string(number) + ": " + failure + "\n";
+        }
+        ++number;
+    }
+}
+
+// Standard output and standard error of a batch, written a chunk at a time in input order, with its progress.
+class BatchOutput
 {
 public:
-    explicit BlockWriter(std::FILE *out) : out_(out) { buffer_.reserve(BLOCK_SIZE + BLOCK_SIZE / 4); }
-
-    void Line(std::string_view text)
+    BatchOutput(std::FILE *out, std::FILE *err, long long inputSize) : out_(out), err_(err), progress_(err, inputSize)
     {
-        buffer_ += text;
-        buffer_ += '\n';
-        if (buffer_.size() >= BLOCK_SIZE) {
-            Flush();
-        }
     }
 
-    // False once a write has failed.
-    bool Flush()
+    void Chunk(const ChunkResult &result)
     {
-        if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), out_) != buffer_.size()) {
-            failed_ = true;
+        if (writeError_ == 0 && std::fwrite(result.out.data(), 1, result.out.size(), out_) != result.out.size()) {
+            writeError_ = errno != 0 ? errno : EIO;
         }
-        buffer_.clear();
-        return !failed_ && std::fflush(out_) == 0;
+        if (!result.errors.empty()) {
+            progress_.Clear();
+            std::fwrite(result.errors.data(), 1, result.errors.size(), err_);
+        }
+        lines_ += result.lines;
+        failedLines_ += result.failed;
+        progress_.Update(lines_, failedLines_, result.inputEnd);
+    }
+
+    // Writes what is left and the batch's closing messages; the exit status.
+    int Finish(int readError, const std::string &stopped)
+    {
+        progress_.Clear();
+        if (writeError_ == 0 && std::fflush(out_) != 0) {
+            writeError_ = errno != 0 ? errno : EIO;
+        }
+        if (readError != 0) {
+            std::fprintf(err_, "cannot read standard input: %s\n", std::strerror(readError));
+        }
+        if (writeError_ != 0) {
+            std::fprintf(err_, "cannot write standard output: %s\n", std::strerror(writeError_));
+        }
+        if (!stopped.empty()) {
+            std::fprintf(err_, "the batch stopped after line %lld: %s\n", lines_, stopped.c_str());
+        }
+        if (failedLines_ > 0) {
+            std::fprintf(err_, "%lld line(s) failed\n", failedLines_);
+        }
+        return readError == 0 && writeError_ == 0 && stopped.empty() && failedLines_ == 0 ? 0 : 1;
     }
 
 private:
     std::FILE *out_;
-    std::string buffer_;
-    bool failed_ = false;
+    std::FILE *err_;
+    Progress progress_;
+    long long lines_ = 0;
+    long long failedLines_ = 0;
+    int writeError_ = 0;
 };
-
-using LineHandler = std::function<void(long long number, std::string_view text)>;
-
-// Hands every line of in to handle, numbered from 1, without its LF and without a CR before it. Text after the
-// last LF is a line too; an empty stream has none. False when in could not be read.
-bool ForEachLine(std::FILE *in, const LineHandler &handle)
-{
-    std::vector<char> block(BLOCK_SIZE);
-    std::string partial;
-    long long number = 0;
-    const auto deliver = [&](std::string_view line) {
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        handle(++number, line);
-    };
-    std::size_t got = 0;
-    while ((got = std::fread(block.data(), 1, block.size(), in)) > 0) {
-        std::string_view rest(block.data(), got);
-        for (std::size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
-            if (partial.empty()) {
-                deliver(rest.substr(0, end));
-            } else {
-                partial.append(rest.substr(0, end));
-                deliver(partial);
-                partial.clear();
-            }
-            rest.remove_prefix(end + 1);
-        }
-        partial.append(rest);
-    }
-    if (!partial.empty()) {
-        deliver(partial);
-    }
-    return std::ferror(in) == 0;
-}
 
 } // namespace
 
@@ -164,7 +180,7 @@ int EncodeOne(const Options &options, std::FILE *out, std::FILE *err)
     const Encoded encoded = Encode(options, options.data);
     std::string failure = encoded.failure;
     if (failure.empty() && options.output) {
-        failure = WriteImage(options, encoded.elements, *options.output);
+        failure = WriteImage(options, encoded.elements, options.data, *options.output);
     } else if (failure.empty()) {
         std::fprintf(out, "%s\n", encoded.elements.c_str());
         if (std::fflush(out) != 0) {
@@ -180,33 +196,13 @@ int EncodeOne(const Options &options, std::FILE *out, std::FILE *err)
 
 int EncodeBatch(const Options &options, std::FILE *in, std::FILE *out, std::FILE *err)
 {
-    BlockWriter writer(out);
-    long long failedLines = 0;
-    const bool read = ForEachLine(in, [&](long long number, std::string_view line) {
-        const Encoded encoded = Encode(options, line);
-        std::string failure = encoded.failure;
-        if (failure.empty() && options.output) {
-            failure = WriteImage(options, encoded.elements, FileNameOf(*options.output, number));
-        } else if (!options.output) {
-            // An empty line stands for a failed one, so that output line n still answers input line n.
-            writer.Line(encoded.elements);
-        }
-        if (!failure.empty()) {
-            ++failedLines;
-            std::fprintf(err, "line %lld: %s\n", number, failure.c_str());
-        }
-    });
-    const bool written = writer.Flush();
-    if (!read) {
-        std::fprintf(err, "cannot read standard input: %s\n", std::strerror(errno));
-    }
-    if (!written) {
-        std::fprintf(err, "cannot write standard output: %s\n", std::strerror(errno));
-    }
-    if (failedLines > 0) {
-        std::fprintf(err, "%lld line(s) failed\n", failedLines);
-    }
-    return read && written && failedLines == 0 ? 0 : 1;
+    LineReader reader(in);
+    BatchOutput output(out, err, RemainingInput(in));
+    const std::string stopped = RunBatch(
+        reader, options.jobs, options.output ? IMAGE_LINES_PER_CHUNK : ELEMENT_LINES_PER_CHUNK,
+        [&](const LineChunk &chunk, ChunkResult &result) { EncodeChunk(options, chunk, result); },
+        [&](const ChunkResult &result) { output.Chunk(result); });
+    return output.Finish(reader.ReadError(), stopped);
 }
 
 } // namespace cli

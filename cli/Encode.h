@@ -12,8 +12,9 @@ namespace cli {
 // written, with the reason on err.
 int EncodeOne(const Options &options, std::FILE *out, std::FILE *err);
 
-// Encodes every line of in, as --batch. Returns 0 when every line was done, 1 when some line failed or in could not
-// be read or out not written.
+// Encodes every line of in, as --batch, on options.jobs threads, with output and errors in line order and progress
+// on err when it is a terminal. Returns 0 when every line was done, 1 when some line failed or in could not be read
+// or out not written.
 int EncodeBatch(const Options &options, std::FILE *in, std::FILE *out, std::FILE *err);
 
 } // namespace cli

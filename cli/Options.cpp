@@ -17,6 +17,8 @@ constexpr std::array<std::string_view, render::SYMBOLOGY_COUNT> TYPE_NAMES = {"e
                                                                               "nw7", "itf",    "customer"};
 
 constexpr int MAX_MAGNIFICATION = 4;
+// More threads than any machine this runs on has cores; each holds a few chunks of lines and their results.
+constexpr int MAX_JOBS = 256;
 
 int SymbologyOf(std::string_view name)
 {
@@ -123,6 +125,8 @@ bool ApplyOption(const std::string &arg, ArgumentReader &reader, Options &option
         options.picture = true;
     } else if (name == "--batch" && flag) {
         options.batch = true;
+    } else if (name == "-j") {
+        options.jobs = Number(name, reader.Value(name, attached), 1, MAX_JOBS);
     } else {
         return false;
     }
@@ -201,6 +205,9 @@ Options ParseOptions(const std::vector<std::string> &args)
         throw UsageError("-t TYPE is required");
     }
     ApplyPreset(given, options);
+    if (!options.batch && options.jobs != 1) {
+        throw UsageError("-j spreads a batch over threads; it needs --batch");
+    }
     if (options.batch && !given.data.empty()) {
         throw UsageError("--batch reads DATA from standard input; remove '" + given.data.front() + "'");
     }
@@ -216,7 +223,7 @@ std::string UsageText()
 {
     return "Usage: barcode-encode -t TYPE [--check] [--start C] [--stop C] [-m N]\n"
            "                      [-o FILE [--height N | --picture]] DATA\n"
-           "       barcode-encode -t TYPE [options] --batch [-o PATTERN] < LINES\n"
+           "       barcode-encode -t TYPE [options] --batch [-j N] [-o PATTERN] < LINES\n"
            "TYPE is ean, code39, code128, nw7, itf or customer. Try 'barcode-encode --help'.\n";
 }
 
@@ -263,14 +270,19 @@ Options:
                standard output; a line that fails leaves an empty output line and its
                error, with the line number, on standard error, and the batch goes on.
                With -o, {n} in the file name becomes the line number (1, 2, ...)
-               and one image is written per line
+               and one image is written per line. A line longer than 1048576 bytes,
+               one with a NUL or one that is not UTF-8 fails alone. Progress shows
+               on standard error when it is a terminal and the batch takes long
+  -j N         with --batch: spread the lines over N threads (1 to 256, default 1);
+               output and errors stay in line order
   -h, --help   this text
   --version    the program's name and version
   --           ends the options, for a DATA that starts with "-"
 
 DATA, C and the lines of --batch are UTF-8 and are converted to Shift_JIS exactly as
 the window converts what is typed. A CR before a line's end is dropped; an empty
-line is an empty DATA. The -o name is used as given; {n} is its only substitution.
+line is an empty DATA; a UTF-8 byte order mark before the first line is dropped.
+The -o name is used as given; {n} is its only substitution.
 
 Errors go to standard error: a digit error, a too-short EAN text or a character
 Shift_JIS cannot hold with the message the window's error box shows; an input the

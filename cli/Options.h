@@ -35,6 +35,8 @@ struct Options
     std::optional<int> height;
     bool picture = false;
     bool batch = false;
+    // -j: the threads a batch is spread over.
+    int jobs = 1;
     std::string data;
 };
 

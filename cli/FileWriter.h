@@ -1,0 +1,17 @@
+// Image files written whole or not at all. A file is written under a temporary name in its folder and renamed
+// over its name once complete, so that a failed write (a full disk, an error mid-way, a folder that cannot take a
+// new file) leaves what was there before and no partial file. A name that is not a regular file, such as
+// /dev/full, /dev/null or a FIFO, is written directly and never renamed over or removed.
+#pragma once
+
+#include <QByteArray>
+
+#include <string>
+
+namespace cli {
+
+// Writes data to path, used as given (a symbolic link is followed to the file it names). Returns empty when
+// written, or the message that says why not: "cannot write 'PATH': REASON".
+std::string WriteFileWhole(const std::string &path, const QByteArray &data);
+
+} // namespace cli
