@@ -1,0 +1,751 @@
+// barcode-encode --batch run as a program, on the input a batch meets in practice: byte order marks, bytes that are
+// not UTF-8, NULs, lines far too long, files that cannot be written, many threads, a terminal or not. Expected
+// element strings are the worked examples written out by hand; a failed line's message is the tool's own wording.
+// Also the PNG writer the batch's image files go through, read back by Qt's reader.
+#include "render/Png.h"
+
+#include "support/worked_examples.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using support::EAN8_4901234;
+
+const std::string FAILED_1 = "1 line(s) failed\n";
+const std::string TOO_LONG = "longer than 1048576 bytes, the longest line a batch takes";
+constexpr std::size_t MAX_LINE = 1048576;
+// A run that takes longer than this has hung.
+constexpr auto RUN_LIMIT = std::chrono::seconds(60);
+
+// A folder of its own for each test, removed afterwards.
+class Folder
+{
+public:
+    Folder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "barcode-batch-test-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~Folder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    Folder(const Folder &) = delete;
+    Folder &operator=(const Folder &) = delete;
+
+    bool Valid() const { return !path_.empty(); }
+    std::string operator/(const std::string &name) const { return (path_ / name).string(); }
+    const fs::path &Path() const { return path_; }
+
+    // The names in the folder, sorted.
+    std::set<std::string> Names() const
+    {
+        std::set<std::string> names;
+        for (const auto &entry : fs::directory_iterator(path_)) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+
+private:
+    fs::path path_;
+};
+
+std::string ReadFile(const std::string &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string &path, const std::string &data)
+{
+    std::ofstream(path, std::ios::binary) << data;
+}
+
+// How the tool is started: its arguments and input, and what its surroundings are like.
+struct Launch
+{
+    Launch(std::vector<std::string> toolArgs, std::string toolInput = {})
+        : args(std::move(toolArgs)), input(std::move(toolInput))
+    {
+    }
+
+    std::vector<std::string> args;
+    std::string input;
+    // Standard input from this file instead, for an input too large to hold in the test's memory: the tool's peak
+    // memory, read after it ends, counts the test's own from before the tool started.
+    std::string inputPath;
+    // The input arrives in two halves, this long apart, through a pipe, as from a slow producer.
+    std::chrono::milliseconds pause{0};
+    // Standard error is a terminal (a pseudo-terminal whose other end the test reads).
+    bool terminal = false;
+    // The largest file the tool may write, as a full disk allows no more (RLIMIT_FSIZE); 0 for no limit.
+    rlim_t fileSizeLimit = 0;
+};
+
+struct Outcome
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+    long peakKilobytes = 0;
+};
+
+// Standard error's terminal: the test keeps the controlling end and reads what the tool shows.
+class PseudoTerminal
+{
+public:
+    PseudoTerminal()
+    {
+        controller_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (controller_ >= 0 && ::fcntl(controller_, F_SETFD, FD_CLOEXEC) == 0 && ::grantpt(controller_) == 0 &&
+            ::unlockpt(controller_) == 0) {
+            device_ = ::ptsname(controller_);
+        }
+    }
+    ~PseudoTerminal()
+    {
+        if (controller_ >= 0) {
+            ::close(controller_);
+        }
+    }
+    PseudoTerminal(const PseudoTerminal &) = delete;
+    PseudoTerminal &operator=(const PseudoTerminal &) = delete;
+
+    const std::string &Device() const { return device_; }
+
+    // What was written to the terminal, once the tool has ended (a read then fails with EIO).
+    std::string Shown() const
+    {
+        std::string shown;
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = ::read(controller_, buffer, sizeof buffer)) > 0) {
+            shown.append(buffer, static_cast<std::size_t>(got));
+        }
+        return shown;
+    }
+
+private:
+    int controller_ = -1;
+    std::string device_;
+};
+
+// In the child between fork and exec, so only calls that are safe there: the descriptors, the limit, exec.
+[[noreturn]] void StartTool(const Launch &launch, int in, int out, int err, const std::vector<char *> &argv)
+{
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    if (launch.fileSizeLimit > 0) {
+        const rlimit limit = {launch.fileSizeLimit, launch.fileSizeLimit};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        // A write past the limit then fails with EFBIG instead of ending the process.
+        std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+}
+
+void FeedSlowly(int pipeEnd, const Launch &launch)
+{
+    const std::size_t half = launch.input.size() / 2;
+    if (::write(pipeEnd, launch.input.data(), half) == static_cast<ssize_t>(half)) {
+        std::this_thread::sleep_for(launch.pause);
+        const std::size_t rest = launch.input.size() - half;
+        EXPECT_EQ(::write(pipeEnd, launch.input.data() + half, rest), static_cast<ssize_t>(rest));
+    }
+    ::close(pipeEnd);
+}
+
+// Waits for the child, killing it past RUN_LIMIT; its exit status (-1 when it did not exit) and peak memory.
+void Await(pid_t pid, Outcome &outcome)
+{
+    const auto deadline = std::chrono::steady_clock::now() + RUN_LIMIT;
+    int status = 0;
+    rusage usage = {};
+    while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::wait4(pid, &status, 0, &usage);
+            ADD_FAILURE() << "barcode-encode did not end within " << RUN_LIMIT.count() << " s";
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.peakKilobytes = usage.ru_maxrss;
+}
+
+// Runs barcode-encode; standard output and error are files in folder, and so is the input unless it is fed slowly.
+Outcome RunTool(const Launch &launch, const Folder &folder)
+{
+    std::vector<std::string> args = {BARCODE_ENCODE};
+    args.insert(args.end(), launch.args.begin(), launch.args.end());
+    std::vector<char *> argv;
+    for (std::string &arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    const PseudoTerminal terminal;
+    // Every descriptor closes on exec, so that the tool holds only its three streams: a pipe end left open in it
+    // would keep its input from ever ending.
+    int slowInput[2] = {-1, -1};
+    if (launch.pause.count() > 0 && ::pipe2(slowInput, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+    }
+    const std::string inputPath = launch.inputPath.empty() ? folder / "stdin" : launch.inputPath;
+    if (launch.inputPath.empty()) {
+        WriteFile(inputPath, launch.pause.count() > 0 ? std::string() : launch.input);
+    }
+    const int in = slowInput[0] >= 0 ? slowInput[0] : ::open(inputPath.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open((folder / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int err = launch.terminal
+                        ? ::open(terminal.Device().c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC)
+                        : ::open((folder / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    Outcome outcome;
+    if (in < 0 || out < 0 || err < 0) {
+        ADD_FAILURE() << "cannot set up the tool's standard streams";
+        return outcome;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        StartTool(launch, in, out, err, argv);
+    }
+    for (const int fd : {in, out, err}) {
+        ::close(fd);
+    }
+    if (slowInput[1] >= 0) {
+        FeedSlowly(slowInput[1], launch);
+    }
+    Await(pid, outcome);
+    outcome.out = ReadFile(folder / "stdout");
+    outcome.err = launch.terminal ? terminal.Shown() : ReadFile(folder / "stderr");
+    return outcome;
+}
+
+std::string Lines(const std::vector<std::string> &lines)
+{
+    std::string text;
+    for (const std::string &line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+// --- Bad input ---------------------------------------------------------------------------------------------------
+
+struct InputCase
+{
+    const char *name;
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    std::string out;
+    std::string err;
+};
+
+const std::vector<InputCase> INPUT_CASES = {
+    {"a byte order mark before the first line is dropped",
+     {"-t", "ean", "--batch"},
+     "\xEF\xBB\xBF"
+     "4901234\n4901234\n",
+     0,
+     Lines({EAN8_4901234, EAN8_4901234}),
+     ""},
+    {"a byte order mark alone is no line", {"-t", "ean", "--batch"}, "\xEF\xBB\xBF", 0, "", ""},
+    {"not valid UTF-8 fails alone: a byte that starts nothing",
+     {"-t", "ean", "--batch"},
+     "4901234\n49\xFF"
+     "01234\n4901234\n",
+     1,
+     Lines({EAN8_4901234, "", EAN8_4901234}),
+     "line 2: not valid UTF-8 (byte 3)\n" + FAILED_1},
+    {"not valid UTF-8: a sequence cut short by the line end",
+     {"-t", "ean", "--batch"},
+     "4901234\xE3\x81\n",
+     1,
+     "\n",
+     "line 1: not valid UTF-8 (byte 8)\n" + FAILED_1},
+    {"not valid UTF-8: an overlong slash",
+     {"-t", "ean", "--batch"},
+     "\xC0\xAF\n",
+     1,
+     "\n",
+     "line 1: not valid UTF-8 (byte 1)\n" + FAILED_1},
+    {"not valid UTF-8: a UTF-16 surrogate",
+     {"-t", "ean", "--batch"},
+     "\xED\xA0\x80\n",
+     1,
+     "\n",
+     "line 1: not valid UTF-8 (byte 1)\n" + FAILED_1},
+    {"not valid UTF-8: past U+10FFFF",
+     {"-t", "ean", "--batch"},
+     "\xF4\x90\x80\x80\n",
+     1,
+     "\n",
+     "line 1: not valid UTF-8 (byte 1)\n" + FAILED_1},
+    {"a byte order mark after the start is a character like any other, and Shift_JIS has none",
+     {"-t", "ean", "--batch"},
+     "4901234\n\xEF\xBB\xBF"
+     "4901234\n",
+     1,
+     Lines({EAN8_4901234, ""}),
+     "line 2: '\xEF\xBB\xBF' は Shift_JIS で表せない文字です.\n" + FAILED_1},
+    {"a NUL fails alone",
+     {"-t", "ean", "--batch"},
+     "4901234\n4901\0"
+     "234\n4901234\n"s,
+     1,
+     Lines({EAN8_4901234, "", EAN8_4901234}),
+     "line 2: holds a NUL byte (byte 5)\n" + FAILED_1},
+    {"failed lines are counted and reported in line order",
+     {"-t", "ean", "--batch"},
+     "\xFF\n4901234\n\0\n"s,
+     1,
+     Lines({"", EAN8_4901234, ""}),
+     "line 1: not valid UTF-8 (byte 1)\nline 3: holds a NUL byte (byte 1)\n2 line(s) failed\n"},
+    {"a line of the longest length is encoded whole: start, one character per byte, check, stop",
+     {"-t", "code128", "--batch"},
+     std::string(MAX_LINE, 'A') + "\n",
+     0,
+     std::string(6 * (MAX_LINE + 2) + 7, '?') + "\n",
+     ""},
+    {"a CR before the LF does not count towards the length",
+     {"-t", "code128", "--batch"},
+     std::string(MAX_LINE, 'A') + "\r\n",
+     0,
+     std::string(6 * (MAX_LINE + 2) + 7, '?') + "\n",
+     ""},
+    {"one byte more fails alone, the lines around it are encoded",
+     {"-t", "ean", "--batch"},
+     "4901234\n" + std::string(MAX_LINE + 1, '1') + "\n4901234",
+     1,
+     Lines({EAN8_4901234, "", EAN8_4901234}),
+     "line 2: " + TOO_LONG + "\n" + FAILED_1},
+};
+
+// "?" in an expected output stands for any element digit: the Code 128 rows check the length of the element string,
+// which tells whether every byte of the line was encoded.
+bool OutputMatches(const std::string &actual, const std::string &expected)
+{
+    return actual.size() == expected.size() &&
+           std::equal(actual.begin(), actual.end(), expected.begin(),
+                      [](char a, char e) { return e == '?' ? a >= '0' && a <= '9' : a == e; });
+}
+
+TEST(BatchInput, BadLinesFailAloneWithTheirLineNumber)
+{
+    const Folder folder;
+    ASSERT_TRUE(folder.Valid());
+    for (const InputCase &row : INPUT_CASES) {
+        SCOPED_TRACE(row.name);
+        const Outcome outcome = RunTool({row.args, row.input}, folder);
+        EXPECT_EQ(outcome.status, row.status);
+        EXPECT_TRUE(OutputMatches(outcome.out, row.out)) << outcome.out.substr(0, 200);
+        EXPECT_EQ(outcome.err, row.err);
+    }
+}
+
+// A hundred megabytes on one line between two good ones: refused as it is read, without being kept in memory.
+TEST(BatchInput, HundredMegabyteLineFailsAloneWithoutBeingKept)
+{
+    const Folder folder;
+    ASSERT_TRUE(folder.Valid());
+    const std::string input = folder / "input";
+    {
+        std::ofstream file(input, std::ios::binary);
+        file << "4901234\n";
+        const std::string megabyte(1 << 20, '1');
+        for (int i = 0; i < 100; ++i) {
+            file << megabyte;
+        }
+        file << "\n4901234\n";
+    }
+    Launch launch{{"-t", "ean", "--batch"}};
+    launch.inputPath = input;
+    const Outcome outcome = RunTool(launch, folder);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, Lines({EAN8_4901234, "", EAN8_4901234}));
+    EXPECT_EQ(outcome.err, "line 2: " + TOO_LONG + "\n" + FAILED_1);
+    // The program and its libraries take some 15 MB; a line held whole would take more than a hundred.
+    EXPECT_LT(outcome.peakKilobytes, 50 * 1024);
+}
+
+// --- -j ----------------------------------------------------------------------------------------------------------
+
+struct JobsUsageCase
+{
+    const char *name;
+    std::vector<std::string> args;
+    std::string err;
+};
+
+const std::vector<JobsUsageCase> JOBS_USAGE_CASES = {
+    {"no threads", {"-t", "ean", "--batch", "-j", "0"}, "-j takes a whole number from 1 to 256, not '0'"},
+    {"too many", {"-t", "ean", "--batch", "-j", "257"}, "-j takes a whole number from 1 to 256, not '257'"},
+    {"not a number", {"-t", "ean", "--batch", "-j", "two"}, "-j takes a whole number from 1 to 256, not 'two'"},
+    {"missing", {"-t", "ean", "--batch", "-j"}, "-j needs a value"},
+    {"without --batch", {"-t", "ean", "-j", "2", "4901234"}, "-j spreads a batch over threads; it needs --batch"},
+};
+
+TEST(BatchJobs, BadThreadCountsAreUsageErrors)
+{
+    const Folder folder;
+    ASSERT_TRUE(folder.Valid());
+    for (const JobsUsageCase &row : JOBS_USAGE_CASES) {
+        SCOPED_TRACE(row.name);
+        const Outcome outcome = RunTool({row.args, "4901234\n"}, folder);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err.rfind("barcode-encode: " + row.err + "\n", 0), 0u) << outcome.err;
+    }
+}
+
+// Different numbers on every line, with lines that fail spread over several chunks of work, the last line among them.
+std::string NumberedInput(int lines, const std::set<int> &bad)
+{
+    std::string input;
+    for (int line = 1; line <= lines; ++line) {
+        input += bad.count(line) != 0 ? std::string("\xFF") : std::to_string(4900000 + line % 100000);
+        input += '\n';
+    }
+    return input;
+}
+
+std::string FailureReport(const std::set<int> &bad)
+{
+    std::string report;
+    for (const int line : bad) {
+        report += "line " + std::to_string(line) + ": not valid UTF-8 (byte 1)\n";
+    }
+    return report + std::to_string(bad.size()) + " line(s) failed\n";
+}
+
+TEST(BatchJobs, ElementStringsAndErrorsKeepTheLineOrder)
+{
+    const Folder folder;
+    ASSERT_TRUE(folder.Valid());
+    const int lines = 30000;
+    const std::set<int> bad = {1, 4096, 4097, 12289, 20000, lines};
+    const std::string input = NumberedInput(lines, bad);
+    const Outcome one = RunTool({{"-t", "ean", "--batch", "-j", "1"}, input}, folder);
+    EXPECT_EQ(one.status, 1);
+    EXPECT_EQ(one.err, FailureReport(bad));
+    ASSERT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), lines);
+    for (const char *jobs : {"2", "7"}) {
+        SCOPED_TRACE(std::string("-j ") + jobs);
+        const Outcome many = RunTool({{"-t", "ean", "--batch", "-j", jobs}, input}, folder);
+        EXPECT_EQ(many.status, 1);
+        EXPECT_TRUE(many.out == one.out) << "standard output differs from -j 1's";
+        EXPECT_EQ(many.err, one.err);
+    }
+}
+
+TEST(BatchJobs, ImageFilesAreTheSameWithManyThreads)
+{
+    const Folder one;
+    const Folder many;
+    ASSERT_TRUE(one.Valid() && many.Valid());
+    const std::set<int> bad = {3, 17, 40};
+    const std::string input = NumberedInput(40, bad);
+    const Outcome oneRun = RunTool({{"-t", "ean", "--batch", "-j", "1", "-o", one / "{n}.png"}, input}, one);
+    const Outcome manyRun = RunTool({{"-t", "ean", "--batch", "-j", "4", "-o", many / "{n}.png"}, input}, many);
+    EXPECT_EQ(oneRun.status, 1);
+    EXPECT_EQ(manyRun.status, 1);
+    EXPECT_EQ(oneRun.err, FailureReport(bad));
+    EXPECT_EQ(manyRun.err, oneRun.err);
+    for (int line = 1; line <= 40; ++line) {
+        SCOPED_TRACE("line " + std::to_string(line));
+        const std::string name = std::to_string(line) + ".png";
+        const std::string file = ReadFile(one / name);
+        EXPECT_EQ(file.empty(), bad.count(line) != 0);
+        EXPECT_TRUE(file == ReadFile(many / name)) << "the file differs from -j 1's";
+    }
+}
+
+// --- Files that cannot be written ----------------------------------------------------------------------------------
+
+// What is in the way, made in folder before the run; the pattern for -o; and the reason the system gives.
+struct WriteCase
+{
+    const char *name;
+    std::string pattern;
+    std::string reason;
+};
+
+const std::vector<WriteCase> WRITE_CASES = {
+    {"a missing folder", "missing/{n}.png", "No such file or directory"},
+    {"a folder that is a regular file", "file/{n}.png", "Not a directory"},
+    {"a full disk, /dev/full under the file's name", "full-{n}.png", "No space left on device"},
+};
+
+TEST(BatchWrites, EachFailureIsReportedAndLeavesNothing)
+{
+    const Folder folder;
+    ASSERT_TRUE(folder.Valid());
+    WriteFile(folder / "file", "a file, not a folder");
+    std::error_code error;
+    fs::create_symlink("/dev/full", folder / "full-1.png", error);
+    ASSERT_FALSE(error) << error.message();
+    const std::set<std::string> before = folder.Names();
+    for (const WriteCase &row : WRITE_CASES) {
+        SCOPED_TRACE(row.name);
+        const std::string pattern = folder / row.pattern;
+        const std::string target = folder / std::string(row.pattern).replace(row.pattern.find("{n}"), 3, "1");
+        const Outcome outcome = RunTool({{"-t", "ean", "--batch", "-o", pattern}, "4901234\n"}, folder);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, "line 1: cannot write '" + target + "': " + row.reason + "\n" + FAILED_1);
+        std::set<std::string> after = folder.Names();
+        for (const char *stream : {"stdin", "stdout", "stderr"}) {
+            after.erase(stream);
+        }
+        EXPECT_EQ(after, before) << "a file was left behind or removed";
+    }
+    // Written in place, never replaced: the device is still there and the link still points at it.
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_EQ(fs::read_symlink(folder / "full-1.png"), "/dev/full");
+}
+
+// A disk that fills up while the file is written, for one DATA and in a batch: the file that was there before is
+// kept whole and no temporary file is left. The file size limit stands in for the full disk: it lets the tool's
+// messages through but not the SVG, which is kilobytes.
+TEST(BatchWrites, FailedWriteKeepsTheOldFileWhole)
+{
+    const Folder folder;
+    ASSERT_TRUE(folder.Valid());
+    const std::string target = folder / "1.svg";
+    const std::string old = "the file as it was";
+    const struct
+    {
+        const char *name;
+        std::vector<std::string> args;
+        std::string input;
+        std::string err;
+    } rows[] = {
+        {"one DATA", {"-t", "ean", "-o", target, "4901234"}, "", "cannot write '" + target + "': File too large\n"},
+        {"a batch",
+         {"-t", "ean", "--batch", "-o", folder / "{n}.svg"},
+         "4901234\n",
+         "line 1: cannot write '" + target + "': File too large\n" + FAILED_1},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteFile(target, old);
+        Launch launch{row.args, row.input};
+        launch.fileSizeLimit = 256;
+        const Outcome outcome = RunTool(launch, folder);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, row.err);
+        EXPECT_EQ(ReadFile(target), old);
+        EXPECT_EQ(folder.Names(), (std::set<std::string>{"1.svg", "stderr", "stdin", "stdout"}));
+    }
+}
+
+TEST(BatchWrites, ReplacedFileIsWholeAndKeepsItsPermissions)
+{
+    const Folder folder;
+    ASSERT_TRUE(folder.Valid());
+    const std::string target = folder / "1.png";
+    WriteFile(target, "an older symbol");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const Outcome outcome = RunTool({{"-t", "ean", "--batch", "-o", folder / "{n}.png"}, "4901234\n"}, folder);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_FALSE(QImage(QString::fromStdString(target)).isNull());
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"1.png", "stderr", "stdin", "stdout"}));
+}
+
+// Root may write anywhere, so the refusal can only be seen by another user.
+TEST(BatchWrites, ReadOnlyFileIsRefusedAndKept)
+{
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "running as root, whom file permissions do not stop";
+    }
+    const Folder folder;
+    ASSERT_TRUE(folder.Valid());
+    const std::string target = folder / "1.png";
+    WriteFile(target, "read only");
+    fs::permissions(target, fs::perms::owner_read);
+    const Outcome outcome = RunTool({{"-t", "ean", "--batch", "-o", folder / "{n}.png"}, "4901234\n"}, folder);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "line 1: cannot write '" + target + "': Permission denied\n" + FAILED_1);
+    EXPECT_EQ(ReadFile(target), "read only");
+}
+
+// --- Progress ----------------------------------------------------------------------------------------------------
+
+// A batch that lasts longer than a second: its input arrives in two halves 1.2 s apart.
+Launch LongBatch(bool terminal)
+{
+    Launch launch{{"-t", "ean", "--batch"}, NumberedInput(10000, {})};
+    launch.pause = std::chrono::milliseconds(1200);
+    launch.terminal = terminal;
+    return launch;
+}
+
+TEST(BatchProgress, SilentWhenStandardErrorIsNotATerminal)
+{
+    const Folder folder;
+    ASSERT_TRUE(folder.Valid());
+    const Outcome outcome = RunTool(LongBatch(false), folder);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 10000);
+}
+
+TEST(BatchProgress, ShownOnATerminalAndClearedAtTheEnd)
+{
+    const Folder folder;
+    ASSERT_TRUE(folder.Valid());
+    const Outcome outcome = RunTool(LongBatch(true), folder);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_NE(outcome.err.find("\rbarcode-encode: "), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find(" lines"), std::string::npos) << outcome.err;
+    const std::string erase = "\r\033[K";
+    EXPECT_EQ(outcome.err.substr(outcome.err.size() - std::min(outcome.err.size(), erase.size())), erase)
+        << "the progress line is left on the terminal";
+    EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 10000);
+}
+
+// --- The PNG writer ------------------------------------------------------------------------------------------------
+
+struct PngCase
+{
+    const char *name;
+    QImage image;
+    // IHDR's bit depth and colour type, as PNG defines them for the smallest form that keeps every pixel.
+    int bitDepth;
+    int colourType;
+};
+
+QImage Filled(int width, int height, QImage::Format format, QRgb (*pixel)(int x, int y))
+{
+    QImage image(width, height, format);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.setPixel(x, y, pixel(x, y));
+        }
+    }
+    return image;
+}
+
+QRgb Bars(int x, int)
+{
+    return x % 5 < 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+}
+
+QRgb Checks(int x, int y)
+{
+    return (x + y) % 2 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+}
+
+QRgb Noise(int, int)
+{
+    static QRandomGenerator random(20240613);
+    const int grey = static_cast<int>(random.bounded(256));
+    return qRgb(grey, grey, grey);
+}
+
+std::vector<PngCase> PngCases()
+{
+    return {
+        {"black and white, one pixel wide", Filled(1, 3, QImage::Format_RGB32, Checks), 1, 0},
+        {"black and white, nine wide: the last byte padded", Filled(9, 4, QImage::Format_RGB32, Checks), 1, 0},
+        {"bars through every row, 226 wide", Filled(226, 158, QImage::Format_RGB32, Bars), 1, 0},
+        {"opaque ARGB32 in black and white", Filled(16, 2, QImage::Format_ARGB32, Checks), 1, 0},
+        {"a one-bit image", Filled(10, 3, QImage::Format_RGB32, Checks).convertToFormat(QImage::Format_Mono), 1, 0},
+        {"one grey pixel",
+         Filled(5, 2, QImage::Format_RGB32,
+                [](int x, int y) { return x == 4 && y == 1 ? qRgb(128, 128, 128) : Checks(x, y); }),
+         8, 0},
+        {"grey noise larger than one data chunk", Filled(300, 300, QImage::Format_RGB32, Noise), 8, 0},
+        {"one red pixel",
+         Filled(5, 2, QImage::Format_RGB32,
+                [](int x, int y) { return x == 0 && y == 0 ? qRgb(255, 0, 0) : Checks(x, y); }),
+         8, 2},
+        {"one translucent pixel",
+         Filled(5, 2, QImage::Format_ARGB32,
+                [](int x, int y) { return x == 2 && y == 1 ? qRgba(10, 20, 30, 128) : Checks(x, y); }),
+         8, 6},
+    };
+}
+
+// The chunk of the given type: its data, or nothing when the file has none.
+std::optional<QByteArray> ChunkData(const QByteArray &png, const char *type)
+{
+    for (qsizetype at = 8; at + 8 <= png.size();) {
+        const auto *bytes = reinterpret_cast<const unsigned char *>(png.constData() + at);
+        const qsizetype length = (bytes[0] << 24) | (bytes[1] << 16) | (bytes[2] << 8) | bytes[3];
+        if (png.mid(at + 4, 4) == type) {
+            return png.mid(at + 8, length);
+        }
+        at += 12 + length;
+    }
+    return std::nullopt;
+}
+
+TEST(PngWriter, EveryPixelReadsBackInTheSmallestForm)
+{
+    for (const PngCase &row : PngCases()) {
+        SCOPED_TRACE(row.name);
+        const QByteArray png = render::PngData(row.image, 0);
+        const std::optional<QByteArray> header = ChunkData(png, "IHDR");
+        ASSERT_TRUE(header.has_value());
+        EXPECT_EQ(static_cast<unsigned char>(header->at(8)), row.bitDepth);
+        EXPECT_EQ(static_cast<unsigned char>(header->at(9)), row.colourType);
+        QImage read;
+        ASSERT_TRUE(read.loadFromData(png, "PNG"));
+        EXPECT_TRUE(read.convertToFormat(QImage::Format_ARGB32) == row.image.convertToFormat(QImage::Format_ARGB32))
+            << "the pixels read back differ";
+        EXPECT_FALSE(ChunkData(png, "pHYs").has_value()) << "no resolution was given";
+    }
+}
+
+TEST(PngWriter, ResolutionIsRecordedWhenGiven)
+{
+    const int dotsPerMetre = render::DotsPerMetre(300);
+    // 300 dots per inch is 300 / 0.0254 = 11811.02 dots per metre.
+    EXPECT_EQ(dotsPerMetre, 11811);
+    const QByteArray png = render::PngData(Filled(9, 4, QImage::Format_RGB32, Checks), dotsPerMetre);
+    const std::optional<QByteArray> phys = ChunkData(png, "pHYs");
+    ASSERT_TRUE(phys.has_value());
+    EXPECT_EQ(*phys, QByteArray::fromHex("00002e2300002e2301"));
+    QImage read;
+    ASSERT_TRUE(read.loadFromData(png, "PNG"));
+    EXPECT_EQ(read.dotsPerMeterX(), 11811);
+    EXPECT_EQ(read.dotsPerMeterY(), 11811);
+}
+
+} // namespace
