@@ -44,6 +44,7 @@ BENCH_FLAGS := --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 bench: build
 	$(BUILD)/bench/barcode_bench $(BENCH_FLAGS)
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/barcode_display_bench $(BENCH_FLAGS)
+	$(BUILD)/bench/barcode_batch_bench $(BENCH_FLAGS)
 
 fuzz: deps
 	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DBARCODE_WERROR=$(WERROR) >/dev/null
