@@ -6,8 +6,11 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 namespace cli {
 namespace {
@@ -19,6 +22,9 @@ constexpr std::array<std::string_view, render::SYMBOLOGY_COUNT> TYPE_NAMES = {"e
 constexpr int MAX_MAGNIFICATION = 4;
 // More threads than any machine this runs on has cores; each holds a few chunks of lines and their results.
 constexpr int MAX_JOBS = 256;
+// The widest module or bar taken, in millimetres; anything wider is a typing error rather than a barcode.
+constexpr double MAX_X_MM = 100.0;
+constexpr double MAX_HEIGHT_MM = 1000.0;
 
 int SymbologyOf(std::string_view name)
 {
@@ -38,6 +44,25 @@ int Number(std::string_view option, std::string_view text, int low, int high)
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
         throw UsageError(std::string(option) + " takes a whole number from " + std::to_string(low) + " to " +
                          std::to_string(high) + ", not '" + std::string(text) + "'");
+    }
+    return value;
+}
+
+std::string RealText(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// A decimal number in [low, high], such as "0.33", the whole text and nothing else.
+double RealNumber(std::string_view option, std::string_view text, double low, double high)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !(value >= low && value <= high)) {
+        throw UsageError(std::string(option) + " takes a number from " + RealText(low) + " to " + RealText(high) +
+                         ", not '" + std::string(text) + "'");
     }
     return value;
 }
@@ -88,6 +113,14 @@ private:
 
 struct Given
 {
+    bool magnification = false;
+    std::optional<double> xDim;
+    std::optional<int> dpi;
+    std::optional<double> point;
+    std::optional<std::string> height;
+    std::optional<double> ratio;
+    std::optional<std::string> barReduction;
+    bool noText = false;
     bool check = false;
     std::optional<std::string> start;
     std::optional<std::string> stop;
@@ -117,10 +150,24 @@ bool ApplyOption(const std::string &arg, ArgumentReader &reader, Options &option
         given.stop = FieldText(name, reader.Value(name, attached));
     } else if (name == "-m") {
         options.magnification = Number(name, reader.Value(name, attached), 1, MAX_MAGNIFICATION);
+        given.magnification = true;
+    } else if (name == "--x-dim") {
+        given.xDim = RealNumber(name, reader.Value(name, attached), 0.001, MAX_X_MM);
+    } else if (name == "--dpi") {
+        given.dpi = Number(name, reader.Value(name, attached), render::MIN_DPI, render::MAX_DPI);
+    } else if (name == "--point") {
+        given.point =
+            RealNumber(name, reader.Value(name, attached), render::MIN_CUSTOMER_POINT, render::MAX_CUSTOMER_POINT);
+    } else if (name == "--ratio") {
+        given.ratio = RealNumber(name, reader.Value(name, attached), render::MIN_WIDE_RATIO, render::MAX_WIDE_RATIO);
+    } else if (name == "--bar-reduction") {
+        given.barReduction = reader.Value(name, attached);
+    } else if (name == "--no-text" && flag) {
+        given.noText = true;
     } else if (name == "-o") {
         options.output = reader.Value(name, attached);
     } else if (name == "--height") {
-        options.height = Number(name, reader.Value(name, attached), 1, std::numeric_limits<int>::max());
+        given.height = reader.Value(name, attached);
     } else if (name == "--picture" && flag) {
         options.picture = true;
     } else if (name == "--batch" && flag) {
@@ -159,20 +206,109 @@ void ApplyPreset(const Given &given, Options &options)
     options.stop = given.stop.value_or(preset.stopText);
 }
 
-void CheckOutput(Options &options)
+// --bar-reduction: D dots, or D millimetres written "Dmm" and rounded to dots. Every bar must keep a dot.
+int BarReductionDots(std::string_view text, const render::PrintSize &size)
 {
+    constexpr std::string_view MM = "mm";
+    const bool millimetres = text.size() > MM.size() && text.substr(text.size() - MM.size()) == MM;
+    const int dots = millimetres
+                         ? static_cast<int>(std::lround(
+                               RealNumber("--bar-reduction", text.substr(0, text.size() - MM.size()), 0, MAX_X_MM) *
+                               size.dpi / render::MM_PER_INCH))
+                         : Number("--bar-reduction", text, 0, std::numeric_limits<int>::max());
+    if (dots >= size.moduleDots) {
+        throw UsageError("--bar-reduction " + std::string(text) + " is " + std::to_string(dots) +
+                         " dots, which leaves nothing of a " + std::to_string(size.moduleDots) +
+                         "-dot bar; it must be less than the module");
+    }
+    return dots;
+}
+
+// The module from -m in dots, or from --x-dim or --point in millimetres as the nearest whole number of dots.
+void ApplySize(const Given &given, Options &options)
+{
+    const bool physical = given.xDim || given.point;
+    if (given.xDim && given.point) {
+        throw UsageError("--x-dim and --point both set the bar width; give one of them");
+    }
+    if (physical && given.magnification) {
+        throw UsageError(std::string("-m and ") + (given.xDim ? "--x-dim" : "--point") +
+                         " both set the module width; give one of them");
+    }
+    if (given.point) {
+        RequireApplies(options.symbology == static_cast<int>(render::Symbology::Customer), "--point", "customer",
+                       options);
+    }
+    render::PrintSize &size = options.size;
+    size.dpi = given.dpi.value_or(render::DEFAULT_DPI);
+    size.moduleDots = options.magnification;
+    if (physical) {
+        const double asked = given.xDim ? *given.xDim : render::CUSTOMER_BAR_MM_AT_10_POINT * *given.point / 10;
+        size.moduleDots = render::DotsFor(asked, size.dpi);
+        const double got = render::MillimetresOf(size.moduleDots, size.dpi);
+        if (std::abs(got - asked) > 1e-9) {
+            options.sizeNote = "X is " + RealText(got) + " mm (" + std::to_string(size.moduleDots) + " dots at " +
+                               std::to_string(size.dpi) + " dpi), the nearest whole number of dots to " +
+                               RealText(asked) + " mm";
+        }
+    }
+    if (given.height) {
+        size.barHeightDots = physical
+                                 ? render::DotsFor(RealNumber("--height", *given.height, 0.1, MAX_HEIGHT_MM), size.dpi)
+                                 : Number("--height", *given.height, 1, std::numeric_limits<int>::max());
+    }
+    if (given.ratio) {
+        RequireApplies(render::TakesRatio(options.symbology), "--ratio", "code39, nw7 and itf", options);
+        size.wideRatio = *given.ratio;
+    }
+    if (given.barReduction) {
+        RequireApplies(render::ReadingOf(options.symbology) == render::ElementReading::Linear, "--bar-reduction",
+                       "the linear types", options);
+        size.barReductionDots = BarReductionDots(*given.barReduction, size);
+    }
+    options.text = !given.noText;
+}
+
+// The options that shape an exported symbol, the first one given; none with --picture, which draws the window's
+// picture as it is.
+const char *ExportOptionGiven(const Given &given)
+{
+    const std::array<std::pair<bool, const char *>, 7> exportOptions = {{
+        {given.height.has_value(), "--height"},
+        {given.ratio.has_value(), "--ratio"},
+        {given.barReduction.has_value(), "--bar-reduction"},
+        {given.xDim.has_value(), "--x-dim"},
+        {given.point.has_value(), "--point"},
+        {given.dpi.has_value(), "--dpi"},
+        {given.noText, "--no-text"},
+    }};
+    for (const auto &[isGiven, name] : exportOptions) {
+        if (isGiven) {
+            return name;
+        }
+    }
+    return nullptr;
+}
+
+void CheckOutput(const Given &given, Options &options)
+{
+    const char *exportOption = ExportOptionGiven(given);
     if (!options.output) {
-        if (options.picture || options.height) {
-            throw UsageError(std::string(options.picture ? "--picture" : "--height") + " needs -o FILE");
+        if (options.picture || exportOption != nullptr) {
+            throw UsageError(std::string(options.picture ? "--picture" : exportOption) + " needs -o FILE");
         }
         return;
     }
-    if (options.picture && options.height) {
-        throw UsageError("--picture draws the window's picture, whose bars are 99 pixels high; drop --height");
+    if (options.picture && exportOption != nullptr) {
+        throw UsageError(std::string("--picture draws the window's picture, whose bars are 99 pixels high; drop ") +
+                         exportOption);
     }
     const std::optional<render::ImageFormat> format = render::FormatOfFileName(*options.output);
     if (!format) {
-        throw UsageError("-o " + *options.output + ": the name must end in .png, .svg or .pbm");
+        throw UsageError("-o " + *options.output + ": the name must end in .png, .svg, .pdf or .pbm");
+    }
+    if (options.picture && *format != render::ImageFormat::Png && *format != render::ImageFormat::Pbm) {
+        throw UsageError("--picture writes the picture's pixels: the name must end in .png or .pbm");
     }
     options.format = *format;
     if (options.batch && options.output->find("{n}") == std::string::npos) {
@@ -215,14 +351,16 @@ Options ParseOptions(const std::vector<std::string> &args)
         throw UsageError(given.data.empty() ? "DATA is missing" : "one DATA only; quote a text with blanks");
     }
     options.data = options.batch ? std::string() : given.data.front();
-    CheckOutput(options);
+    ApplySize(given, options);
+    CheckOutput(given, options);
     return options;
 }
 
 std::string UsageText()
 {
     return "Usage: barcode-encode -t TYPE [--check] [--start C] [--stop C] [-m N]\n"
-           "                      [-o FILE [--height N | --picture]] DATA\n"
+           "                      [-o FILE [--x-dim MM] [--dpi N] [--point P] [--height H]\n"
+           "                      [--ratio R] [--bar-reduction D] [--no-text] | -o FILE --picture] DATA\n"
            "       barcode-encode -t TYPE [options] --batch [-j N] [-o PATTERN] < LINES\n"
            "TYPE is ean, code39, code128, nw7, itf or customer. Try 'barcode-encode --help'.\n";
 }
@@ -256,16 +394,35 @@ Options:
   --start C    nw7: the start character, default A
                code128: the starting code set A, B or C, default A
   --stop C     nw7: the stop character, default A
-  -m N         magnification 1 to 4, pixels per module (default 2, as the window)
-  -o FILE      write an image instead of the element string; the format follows the
-               extension: .png (pixels drawn as the window draws them), .svg (one
-               black rectangle per bar on white, module widths times N) or .pbm.
-               The image is sized to the symbol, with a quiet zone of 10 modules
-               each side (customer barcode: 2 positions); linear bars are 99 pixels
-               high, customer bars 6 x N
-  --height N   with -o: linear bars N pixels high instead of 99
-  --picture    with -o: the window's 547 x 99 picture instead, pixel for pixel what
-               its Disp button shows for the same settings
+  -m N         magnification 1 to 4, pixels (dots) per module (default 2, as the
+               window); for the customer barcode the bar width
+  -o FILE      write the symbol ready to print instead of the element string; the
+               format follows the extension: .png (1 pixel a dot, with the
+               resolution recorded), .svg or .pdf (vectors, sized in millimetres)
+               or .pbm. The symbol has its standard's quiet zones (EAN-13 11
+               modules left and 7 right, EAN-8 7 and 7, the others 10; customer
+               barcode 2 mm all round) and, for the linear types, its text in OCR-B
+               under the bars. Bar heights follow each standard: EAN-13 22.85 mm
+               and EAN-8 18.23 mm at X = 0.33 mm, scaled with X; the others 15% of
+               the symbol's length, at least 6.35 mm
+  --x-dim MM   with -o: the module width X in millimetres (for the customer
+               barcode the bar width), rounded to a whole number of dots at --dpi;
+               the X that results is reported when it differs
+  --dpi N      with -o: the printer's resolution, 72 to 4800 (default 300)
+  --point P    with -o, customer only: the size in point, 8 to 11.5; at 10 point
+               the bars are 0.6 mm wide and 1.2 mm apart, long bars 3.6 mm
+  --height H   with -o: linear bars H high instead of the standard's height, in
+               pixels after -m, in millimetres after --x-dim
+  --ratio R    with -o, code39, nw7 and itf only: wide elements R times as wide as
+               narrow ones, 2 to 3 (default 2, the element strings' ratio); a wide
+               element is the whole number of dots nearest R x X
+  --bar-reduction D
+               with -o, linear types: every bar D dots thinner and every space D
+               dots wider (D mm when written "Dmm"), against ink spread in print;
+               less than the module
+  --no-text    with -o: no text under the bars
+  --picture    with -o (.png or .pbm): the window's 547 x 99 picture instead, pixel
+               for pixel what its Disp button shows for the same settings
   --batch      one DATA per line from standard input, one element string per line to
                standard output; a line that fails leaves an empty output line and its
                error, with the line number, on standard error, and the batch goes on.
@@ -292,13 +449,14 @@ Exit status: 0 done; 1 not encoded or not written (with --batch: some lines fail
 
 Examples:
   barcode-encode -t ean 490123456789
-  barcode-encode -t ean -m 3 -o ean13.png 4901234
+  barcode-encode -t ean -m 3 -o ean8.png 4901234
+  barcode-encode -t ean --x-dim 0.33 --dpi 600 -o ean13.pdf 490123456789
   barcode-encode -t code39 --check -o code39.svg CODE39
   barcode-encode -t code128 --start B -o code128.png 'Barcode <FNC1>128'
   barcode-encode -t code128 --start C '<12><34><56>'
   barcode-encode -t nw7 --start A --stop B --check 123456
   barcode-encode -t itf --check -o itf.pbm 1234567
-  barcode-encode -t customer -o customer.png 1050011
+  barcode-encode -t customer --point 10 -o customer.svg 1050011
   barcode-encode -t ean --picture -o picture.png 490123456789
   barcode-encode -t ean --batch < numbers.txt > elements.txt
   barcode-encode -t ean --batch -o 'ean-{n}.png' < numbers.txt

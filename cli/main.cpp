@@ -1,6 +1,7 @@
 // barcode-encode: the rendering layer's request, text conversion and drawing, shared with the window, on the command
-// line. It needs no display: images are drawn on QImage and written without a QGuiApplication.
+// line. It needs no display: images are drawn on QImage, and the text and PDF writer use the offscreen platform.
 #include "cli/Encode.h"
+#include "cli/Export.h"
 #include "cli/Options.h"
 
 #include <cstdio>
@@ -30,6 +31,10 @@ int main(int argc, char *argv[])
         std::fputs("barcode-encode " BARCODETEST_VERSION "\n", stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    if (options.sizeNote) {
+        std::fprintf(stderr, "barcode-encode: %s\n", options.sizeNote->c_str());
+    }
+    const std::unique_ptr<QGuiApplication> fonts = cli::FontApplication(options);
     if (options.batch) {
         return cli::EncodeBatch(options, stdin, stdout, stderr);
     }
