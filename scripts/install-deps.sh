@@ -7,6 +7,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev clang-format
     qt6-base-dev fonts-ipafont-gothic xvfb xauth
     libzint-dev libzxing-dev zint zlib1g-dev
+    libopencv-imgproc-dev libzbar-dev gnuplot-nox
     clang libclang-rt-14-dev
     help2man dpkg-dev file lintian
 )
