@@ -3,6 +3,7 @@
 #include "cli/LineReader.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace cli {
@@ -49,6 +50,28 @@ std::size_t SequenceLength(std::string_view text)
         }
     }
     return length;
+}
+
+// True when no byte of text is NUL or above 0x7F: nearly every line of a batch, so it is looked at eight bytes at a
+// time. A byte above 0x7F has its high bit set; a zero byte, and only a zero byte, sets it in (word - ONES) & ~word.
+bool IsPlainAscii(std::string_view text)
+{
+    constexpr std::uint64_t ONES = 0x0101010101010101;
+    constexpr std::uint64_t HIGH_BITS = 0x8080808080808080;
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= text.size(); i += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if (((word | ((word - ONES) & ~word)) & HIGH_BITS) != 0) {
+            return false;
+        }
+    }
+    for (; i < text.size(); ++i) {
+        if (ByteAt(text, i) == 0 || ByteAt(text, i) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -130,6 +153,9 @@ bool LineReader::Next(LineChunk &chunk, std::size_t maxLines)
 
 std::string LineFault(std::string_view line)
 {
+    if (IsPlainAscii(line)) {
+        return {};
+    }
     for (std::size_t i = 0; i < line.size();) {
         if (line[i] == '\0') {
             return "holds a NUL byte (byte " + std::to_string(i + 1) + ")";

@@ -208,6 +208,8 @@ void Await(pid_t pid, Outcome &outcome)
 }
 
 // Runs barcode-encode; standard output and error are files in folder, and so is the input unless it is fed slowly.
+// Started with fork and exec rather than QProcess (support/tool_run.h): a batch's surroundings need a terminal on
+// standard error, a pipe fed with a pause, a file size limit and the tool's peak memory.
 Outcome RunTool(const Launch &launch, const Folder &folder)
 {
     std::vector<std::string> args = {BARCODE_ENCODE};
