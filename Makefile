@@ -3,6 +3,7 @@
 # make fuzz  builds the fuzz targets with clang and runs each for FUZZ_SECONDS
 # make package        builds the Debian packages into build-package/packages and checks them with lintian
 # make consumer-test  builds tests/consumer against the installed library and the packages' contents
+# make scan-sweep     runs the print-and-scan sweep against Zint into docs/sweep/
 BUILD := build
 SANITIZE_BUILD := build-sanitize
 FUZZ_BUILD := build-fuzz
@@ -12,18 +13,18 @@ JOBS := $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 SOURCES := $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
-.PHONY: run test deps build build-sanitize format-check bench fuzz package consumer-test
+.PHONY: run test deps build build-sanitize format-check bench fuzz package consumer-test scan-sweep
 
 deps:
 	@bash scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DBARCODE_BENCH=ON -DBARCODE_WERROR=$(WERROR) >/dev/null
+	cmake -S . -B $(BUILD) -DBARCODE_BENCH=ON -DBARCODE_SCAN_SWEEP=ON -DBARCODE_WERROR=$(WERROR) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The whole program under AddressSanitizer and UBSan: encoders, window, command-line tool and their tests.
 build-sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -DBARCODE_SANITIZE=ON -DBARCODE_WERROR=$(WERROR) >/dev/null
+	cmake -S . -B $(SANITIZE_BUILD) -DBARCODE_SANITIZE=ON -DBARCODE_SCAN_SWEEP=ON -DBARCODE_WERROR=$(WERROR) >/dev/null
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 
 run: build
@@ -45,6 +46,11 @@ bench: build
 	$(BUILD)/bench/barcode_bench $(BENCH_FLAGS)
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/barcode_display_bench $(BENCH_FLAGS)
 	$(BUILD)/bench/barcode_batch_bench $(BENCH_FLAGS)
+
+# The print-and-scan sweep, a few minutes on two cores: points.csv, rates.tsv, summary.md and one plot per
+# symbology and reader. Its smoke case is a test of make test.
+scan-sweep: build
+	bash tests/sweep/scan-sweep.sh $(BUILD)/tests/sweep/scan_sweep docs/sweep
 
 fuzz: deps
 	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DBARCODE_WERROR=$(WERROR) >/dev/null

@@ -13,10 +13,15 @@ xlabels = '"blur sigma (modules)" "noise sigma (grey levels of 255)" "ink spread
           '"blur sigma (modules), noise 12, contrast 0.5" "ink spread (modules), blur 0.4, noise 8" ' . \
           '"scanned size (fraction), blur 0.3, rotation 3 degrees"'
 
+# One colour per drawing on every plot. Zint's, the last drawing listed, is drawn first, in open circles on a wider
+# line, so that a drawing of ours on the same curve shows on top of it.
+colour(source) = source eq "zint" ? "#d62728" : source eq "ours" ? "#1f77b4" : source eq "ours-reduced" ? \
+                 "#ff7f0e" : "#2ca02c"
+
 set multiplot layout 3,3 title sprintf("%s read by %s: share of pictures read (all data texts, 1 to 4 px per module)", symbology, reader)
 set yrange [-5:105]
 set ylabel "read (%)"
-set key bottom left
+set key bottom left opaque
 set grid
 do for [i = 1:words(degradations)] {
     degradation = word(degradations, i)
@@ -29,8 +34,10 @@ do for [i = 1:words(degradations)] {
         set xrange [*:*] noreverse
     }
     drawn = strstrt(degradation, "ink-spread") ? spreadSources : sources
-    plot for [source in drawn] rates using \
-        (strcol(1) eq symbology && strcol(2) eq reader && strcol(3) eq degradation && strcol(4) eq source ? \
-         column(5) : NaN):(100 * column(6)) with linespoints pointsize 0.6 title source
+    plot for [k = words(drawn):1:-1] rates using \
+        (strcol(1) eq symbology && strcol(2) eq reader && strcol(3) eq degradation && strcol(4) eq word(drawn, k) ? \
+         column(5) : NaN):(100 * column(6)) with linespoints pointtype (word(drawn, k) eq "zint" ? 6 : 7) \
+        pointsize (word(drawn, k) eq "zint" ? 1.4 : 0.6) linewidth (word(drawn, k) eq "zint" ? 3 : 1) \
+        linecolor rgb colour(word(drawn, k)) title word(drawn, k)
 }
 unset multiplot

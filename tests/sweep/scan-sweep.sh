@@ -30,8 +30,10 @@ values() {
         '!/^#/ && (symbology == "" || $1 == symbology) && $column != skip && !seen[$column]++ { print $column }' "$rates"
 }
 for symbology in $(values 1); do
-    sources=$(values 4 "$symbology" ours-reduced | tr '\n' ' ')
-    spreadSources=$(values 4 "$symbology" | tr '\n' ' ')
+    # Zint's drawing last, the bar-reduced one only where ink spread varies.
+    sources="$(values 4 "$symbology" ours-reduced | grep -vx zint | tr '\n' ' ')"
+    spreadSources="$sources$(values 4 "$symbology" | grep -x ours-reduced || true) zint"
+    sources="$sources zint"
     for reader in $(values 2 "$symbology"); do
         png=$out/$symbology-$reader.png
         gnuplot -e "rates='$rates'; out='$png'; symbology='$symbology'; reader='$reader'" \

@@ -4,6 +4,7 @@
 // level at which any picture failed.
 #include "sweep_report.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -71,10 +72,17 @@ public:
                 ++count.total;
             }
             drawings_.emplace(std::pair(SymbologyOf(plan, point), picture.source), point.picture);
+            sizes_[{SymbologyOf(plan, point), picture.source}].insert(picture.moduleDots);
         }
     }
 
-    bool Has(int symbology, const std::string &source) const { return drawings_.count({symbology, source}) != 0; }
+    // Whether the sweep drew source's pictures of symbology, at any of sizes.
+    bool Has(int symbology, const std::string &source, const Sizes &sizes = {1, 2, 3, 4}) const
+    {
+        const auto drawn = sizes_.find({symbology, source});
+        return drawn != sizes_.end() &&
+               std::any_of(sizes.begin(), sizes.end(), [&](int dots) { return drawn->second.count(dots) != 0; });
+    }
 
     std::optional<double> Rate(int symbology, std::size_t reader, const std::string &source, std::size_t axis,
                                std::size_t level, const Sizes &sizes) const
@@ -118,6 +126,7 @@ private:
     const Plan &plan_;
     std::map<Key, Count> counts_;
     std::map<std::pair<int, std::string>, std::size_t> drawings_;
+    std::map<std::pair<int, std::string>, Sizes> sizes_;
 };
 
 // The main table leaves out 1 pixel per module, where any downscaling loses modules; its own table shows it.
@@ -150,8 +159,16 @@ const char *Title(int symbology)
     return TITLES[static_cast<std::size_t>(symbology)];
 }
 
+// One row per symbology and reader over sizes, or with bySize one row for each of sizes.
 void LimitTable(const Results &results, const Sizes &sizes, bool bySize, std::ostream &out)
 {
+    std::vector<Sizes> rows;
+    for (const int dots : sizes) {
+        rows.push_back({dots});
+    }
+    if (!bySize) {
+        rows = {sizes};
+    }
     out << "| symbology | reader |" << (bySize ? " px/module |" : "");
     for (const char *axis : LIMIT_AXES) {
         out << ' ' << axis << ": ours | ours 3:1 | Zint |";
@@ -159,24 +176,22 @@ void LimitTable(const Results &results, const Sizes &sizes, bool bySize, std::os
     out << "\n|---|---|" << (bySize ? "---|" : "") << "---|---|---|---|---|---|---|---|---|\n";
     for (int symbology = 0; symbology < LINEAR_COUNT; ++symbology) {
         for (std::size_t reader = 0; reader < READERS.size(); ++reader) {
-            for (const int dots : sizes) {
-                const Sizes rowSizes = bySize ? Sizes{dots} : sizes;
+            for (const Sizes &row : rows) {
+                if (!results.Has(symbology, "ours", row)) {
+                    continue;
+                }
                 out << "| " << Title(symbology) << " | " << ReaderName(READERS[reader]) << " |"
-                    << (bySize ? " " + std::to_string(dots) + " |" : "");
+                    << (bySize ? " " + std::to_string(*row.begin()) + " |" : "");
                 for (const char *axis : LIMIT_AXES) {
                     for (const char *source : LIMIT_SOURCES) {
                         out << ' '
-                            << (results.Has(symbology, source)
-                                    ? LimitText(results.Limit(symbology, reader, source, AxisIndex(axis), rowSizes),
-                                                axis)
+                            << (results.Has(symbology, source, row)
+                                    ? LimitText(results.Limit(symbology, reader, source, AxisIndex(axis), row), axis)
                                     : "—")
                             << " |";
                     }
                 }
                 out << '\n';
-                if (!bySize) {
-                    break;
-                }
             }
         }
     }
@@ -197,9 +212,11 @@ bool RatioGoal(const Plan &plan, const Results &results, std::ostream &out)
             std::array<int, 3> tally = {0, 0, 0};
             for (std::size_t axis = 0; axis < Axes().size(); ++axis) {
                 for (std::size_t level = 0; level < Axes()[axis].levels.size(); ++level) {
-                    const double mine = *results.Rate(symbology, reader, ours, axis, level, ALL_SIZES);
-                    const double zints = *results.Rate(symbology, reader, "zint", axis, level, ALL_SIZES);
-                    ++tally[mine > zints ? 0 : mine == zints ? 1 : 2];
+                    const std::optional<double> mine = results.Rate(symbology, reader, ours, axis, level, ALL_SIZES);
+                    const std::optional<double> zints = results.Rate(symbology, reader, "zint", axis, level, ALL_SIZES);
+                    if (mine && zints) {
+                        ++tally[*mine > *zints ? 0 : *mine == *zints ? 1 : 2];
+                    }
                 }
             }
             met = met && tally[2] == 0;
@@ -216,24 +233,42 @@ std::string Change(const std::optional<Range> &from, const std::optional<Range> 
     return LimitText(from, axis) + " → " + LimitText(to, axis);
 }
 
-// The three symbologies that take a ratio, at 2:1 and at 3:1, over 2 to 4 pixels per module.
+// What 3:1 reads beyond 2:1 in one limit, in its own unit: more blur, a wider span of ink spread, a smaller scan.
+double Margin(const std::optional<Range> &plain, const std::optional<Range> &wide, const char *axis)
+{
+    if (!plain || !wide) {
+        return 0;
+    }
+    if (IsSpread(axis)) {
+        return (wide->high - wide->low) - (plain->high - plain->low);
+    }
+    return std::string_view(axis) == "downscale" ? plain->high - wide->high : wide->high - plain->high;
+}
+
+// The three symbologies that take a ratio, at 2:1 and at 3:1, over 2 to 4 pixels per module, and what 2:1 gives up.
 void RatioCost(const Results &results, std::ostream &out)
 {
-    out << "| symbology | reader | blur 2:1 → 3:1 | ink spread 2:1 → 3:1 | downscale 2:1 → 3:1 |\n"
-           "|---|---|---|---|---|\n";
+    out << "| symbology | reader | blur 2:1 → 3:1 | ink spread 2:1 → 3:1 | downscale 2:1 → 3:1 | what 2:1 costs |\n"
+           "|---|---|---|---|---|---|\n";
+    constexpr std::array<const char *, 3> UNITS = {" modules of blur", " modules of ink spread", " of scanned size"};
     for (int symbology = 0; symbology < LINEAR_COUNT; ++symbology) {
         if (!results.Has(symbology, "ours-3:1")) {
             continue;
         }
         for (std::size_t reader = 0; reader < READERS.size(); ++reader) {
             out << "| " << Title(symbology) << " | " << ReaderName(READERS[reader]) << " |";
-            for (const char *axis : LIMIT_AXES) {
-                out << ' '
-                    << Change(results.Limit(symbology, reader, "ours", AxisIndex(axis), MAIN_SIZES),
-                              results.Limit(symbology, reader, "ours-3:1", AxisIndex(axis), MAIN_SIZES), axis)
-                    << " |";
+            std::string cost;
+            for (std::size_t i = 0; i < LIMIT_AXES.size(); ++i) {
+                const std::size_t axis = AxisIndex(LIMIT_AXES[i]);
+                const std::optional<Range> plain = results.Limit(symbology, reader, "ours", axis, MAIN_SIZES);
+                const std::optional<Range> wide = results.Limit(symbology, reader, "ours-3:1", axis, MAIN_SIZES);
+                out << ' ' << Change(plain, wide, LIMIT_AXES[i]) << " |";
+                const double margin = Margin(plain, wide, LIMIT_AXES[i]);
+                if (std::abs(margin) > 1e-9) {
+                    cost += (cost.empty() ? "" : ", ") + Signed(margin) + UNITS[i];
+                }
             }
-            out << '\n';
+            out << ' ' << (cost.empty() ? "nothing" : cost) << " |\n";
         }
     }
 }
@@ -250,7 +285,7 @@ bool ReductionGoal(const Results &results, std::ostream &out)
         for (std::size_t reader = 0; reader < READERS.size(); ++reader) {
             for (const int dots : ALL_SIZES) {
                 const double reduction = REDUCTION_MODULES * dots;
-                if (reduction != std::floor(reduction)) {
+                if (!results.Has(symbology, "ours-reduced", {dots})) {
                     continue;
                 }
                 const std::optional<Range> ours = results.Limit(symbology, reader, "ours", spread, {dots});
@@ -364,10 +399,16 @@ void WriteSummary(const Plan &plan, std::ostream &out)
     RatioCost(results, out);
     out << "\n## Bar reduction against ink spread\n\n"
            "The bar-reduced drawing is ours at 2:1 with `--bar-reduction` of half a module, drawn where that is whole "
-           "dots. Its limits are measured from the spread that gives the reduction back.\n\n";
+           "dots. Its limits are measured from the spread that gives the reduction back. At 4 px per module the "
+           "reduction is two dots, one from either edge; at 2 px it is one dot, which comes off one edge, so the "
+           "spread that gives the widths back also moves every bar by half a dot, and every edge then falls in the "
+           "middle of a pixel of a scan in step with the print, as for our 2:1 drawing at a spread of +0.50 (see the "
+           "limits by module size).\n\n";
     const bool reductionMet = ReductionGoal(results, out);
     out << "\nThe positive ink spread read moves out by at least the reduction everywhere: " << Verdict(reductionMet)
-        << "\n\n## Undegraded pictures not read\n\n";
+        << "\n\n## Undegraded pictures not read\n\n"
+           "Every picture from 2 px per module up reads undegraded by both readers, or the sweep fails. At 1 px per "
+           "module:\n\n";
     Unread(plan, out);
 }
 
