@@ -33,18 +33,29 @@ public:
     {
     }
 
-    void Worker()
+    // Takes the next chunk, works on it in the buffers given and leaves its result to be handed on. False once no
+    // chunk is left or the batch has stopped.
+    bool Step(LineChunk &chunk, ChunkResult &result)
     {
         try {
-            LineChunk chunk;
-            ChunkResult result;
             long long index = 0;
-            while (Take(chunk, result, index)) {
-                work_(chunk, result);
-                Finish(index, std::move(result));
+            if (!Take(chunk, result, index)) {
+                return false;
             }
+            work_(chunk, result);
+            Finish(index, std::move(result));
+            return true;
         } catch (const std::exception &error) {
             Stop(error.what());
+            return false;
+        }
+    }
+
+    void Worker()
+    {
+        LineChunk chunk;
+        ChunkResult result;
+        while (Step(chunk, result)) {
         }
     }
 
@@ -120,6 +131,13 @@ std::string RunBatch(LineReader &reader, int threads, std::size_t linesPerChunk,
                      const ChunkDone &done)
 {
     OrderedRun run(reader, threads, linesPerChunk, work, done);
+    // The first chunk is done before any other thread starts: the font and text-shaping libraries behind the
+    // drawing set themselves up on first use, and so they do it once, on one thread.
+    LineChunk first;
+    ChunkResult firstResult;
+    if (!run.Step(first, firstResult)) {
+        return run.Failure();
+    }
     std::vector<std::thread> helpers;
     try {
         for (int i = 1; i < threads; ++i) {
