@@ -32,7 +32,7 @@ QByteArray ImageFileOf(const Options &options, const std::string &elements, std:
     if (options.picture) {
         const render::Symbol symbol{elements, render::ReadingOf(options.symbology), options.magnification};
         const QImage picture = render::DrawImage(symbol, render::PictureLayout(symbol.reading));
-        return options.format == render::ImageFormat::Pbm ? render::PbmData(picture) : render::PngData(picture);
+        return options.format == render::ImageFormat::Pbm ? render::PbmData(picture) : render::PngData(picture, 0);
     }
     const render::Request request{std::string(data), options.check, options.start, options.stop};
     const std::string text = options.text ? render::HumanText(options.symbology, request) : std::string();

@@ -20,7 +20,6 @@ namespace {
 
 constexpr QRgb WHITE = qRgb(255, 255, 255);
 constexpr QRgb BLACK = qRgb(0, 0, 0);
-constexpr double INCHES_PER_METRE = 1000.0 / MM_PER_INCH;
 
 char Lower(char c)
 {
@@ -134,9 +133,8 @@ QImage DrawPrint(const PrintLayout &layout)
     if (image.isNull()) {
         throw std::bad_alloc();
     }
-    const int dotsPerMetre = static_cast<int>(std::lround(layout.dpi * INCHES_PER_METRE));
-    image.setDotsPerMeterX(dotsPerMetre);
-    image.setDotsPerMeterY(dotsPerMetre);
+    image.setDotsPerMeterX(DotsPerMetre(layout.dpi));
+    image.setDotsPerMeterY(DotsPerMetre(layout.dpi));
     Canvas canvas(image);
     canvas.SetBrushColor(WHITE);
     canvas.FillRect(0, 0, layout.width, layout.height);
@@ -206,11 +204,6 @@ QByteArray PdfDocument(const PrintLayout &layout)
     return data;
 }
 
-QByteArray PngData(const QImage &image)
-{
-    return PngData(image, 0);
-}
-
 // Binary PBM: rows of bits, most significant first, 1 for black, each row padded to whole bytes.
 QByteArray PbmData(const QImage &image)
 {
@@ -240,7 +233,7 @@ QByteArray PrintFile(const PrintLayout &layout, ImageFormat format)
     case ImageFormat::Png:
         break;
     }
-    return PngData(DrawPrint(layout));
+    return PngData(DrawPrint(layout), DotsPerMetre(layout.dpi));
 }
 
 } // namespace render

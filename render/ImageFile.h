@@ -4,6 +4,7 @@
 #pragma once
 
 #include "render/Drawing.h"
+#include "render/Png.h"
 #include "render/PrintLayout.h"
 
 #include <QByteArray>
@@ -44,8 +45,7 @@ std::string SvgDocument(const PrintLayout &layout);
 // The print layout as a one-page vector PDF, the page the symbol's size in millimetres.
 QByteArray PdfDocument(const PrintLayout &layout);
 
-// The image as PNG (32-bit pixels as 8-bit RGB, unchanged) and as binary PBM (black where the pixel is dark).
-QByteArray PngData(const QImage &image);
+// The image as binary PBM (black where the pixel is dark). PNG files come from Png.h.
 QByteArray PbmData(const QImage &image);
 
 // The file contents of the print layout in format.

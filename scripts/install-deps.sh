@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(
     cmake make g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev clang-format
-    qt6-base-dev fonts-ipafont-gothic xvfb xauth
+    qt6-base-dev fonts-ipafont-gothic fonts-ocr-b xvfb xauth
+    poppler-utils librsvg2-bin
     libzint-dev libzxing-dev zint zlib1g-dev
     libopencv-imgproc-dev libzbar-dev gnuplot-nox
     clang libclang-rt-14-dev
