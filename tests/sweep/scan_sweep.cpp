@@ -7,9 +7,9 @@
 #include "sweep_plan.h"
 #include "sweep_report.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
