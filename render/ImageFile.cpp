@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <new>
 #include <stdexcept>
@@ -178,24 +179,29 @@ std::string SvgDocument(const PrintLayout &layout)
     return out;
 }
 
-// The writer's resolution is the layout's, so one device unit is one dot and the page is exactly the symbol.
+// The writer's resolution is the layout's, so one device unit is one dot. A PDF page is a whole number of points:
+// the page is the symbol's size rounded up, and the symbol sits in its middle, so that nothing of it is cut off
+// and the quiet zones grow by less than half a point each.
 QByteArray PdfDocument(const PrintLayout &layout)
 {
+    constexpr double POINTS_PER_INCH = 72.0;
+    const double widthPoints = std::ceil(layout.width * POINTS_PER_INCH / layout.dpi - 1e-9);
+    const double heightPoints = std::ceil(layout.height * POINTS_PER_INCH / layout.dpi - 1e-9);
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(layout.dpi);
-        writer.setPageSize(
-            QPageSize(QSizeF(MillimetresOf(layout.width, layout.dpi), MillimetresOf(layout.height, layout.dpi)),
-                      QPageSize::Millimeter));
+        writer.setPageSize(QPageSize(QSizeF(widthPoints, heightPoints), QPageSize::Point));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setCreator(QStringLiteral("barcode-encode"));
         QPainter painter(&writer);
         if (!painter.isActive()) {
             throw std::runtime_error("the PDF writer failed");
         }
+        painter.translate((widthPoints * layout.dpi / POINTS_PER_INCH - layout.width) / 2,
+                          (heightPoints * layout.dpi / POINTS_PER_INCH - layout.height) / 2);
         for (const DotRect &bar : layout.bars) {
             painter.fillRect(QRectF(bar.left, bar.top, bar.right - bar.left, bar.bottom - bar.top), Qt::black);
         }

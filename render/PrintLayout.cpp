@@ -91,7 +91,10 @@ std::vector<LinearBar> LinearBars(std::string_view elements, long long m, long l
         const int v = barcode::ReadDigit(c);
         const int modules = ElementModules(v);
         const long long dots = modules == 2 ? wideDots : modules * m;
-        if (IsBar(v)) {
+        // EAN writes a bar of two to four modules as that many one-module bars: they print as one.
+        if (IsBar(v) && !bars.empty() && bars.back().right == x) {
+            bars.back().right = x + dots;
+        } else if (IsBar(v)) {
             bars.push_back({x, x + dots, module});
         }
         x += dots;

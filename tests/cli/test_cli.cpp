@@ -9,11 +9,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include "support/pictures.h"
+#include "support/tool_run.h"
 #include "support/worked_examples.h"
 #include "support/zxing_reader.h"
 
@@ -30,45 +30,6 @@ using peer::ReadSummary;
 using render::Symbology;
 
 // --- Running the tool ------------------------------------------------------------------------------------------
-
-struct ToolRun
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-ToolRun RunTool(const std::vector<std::string> &args, const std::string &input = {},
-                const QString &directory = QString())
-{
-    QProcess process;
-    QStringList arguments;
-    for (const std::string &arg : args) {
-        arguments << QString::fromStdString(arg);
-    }
-    if (!directory.isEmpty()) {
-        process.setWorkingDirectory(directory);
-    }
-    // No display at all: the tool must not need one.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(BARCODE_ENCODE), arguments);
-    if (!process.waitForStarted()) {
-        ADD_FAILURE() << "barcode-encode did not start";
-        return {};
-    }
-    process.write(input.data(), static_cast<qint64>(input.size()));
-    process.closeWriteChannel();
-    process.waitForFinished(120000);
-    ToolRun run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
-}
 
 std::string ReadFile(const QString &path)
 {
@@ -236,11 +197,31 @@ const FailureCase FAILURE_CASES[] = {
     {"--start for Code 39", {"-t", "code39", "--start", "*", "1"}, 2, "--start applies to code128 and nw7 only"},
     {"--stop for Code 128", {"-t", "code128", "--stop", "A", "1"}, 2, "--stop applies to nw7 only"},
     {"--start of two characters", {"-t", "nw7", "--start", "AB", "1"}, 2, "--start takes one character"},
-    {"-o with an unknown extension", {"-t", "ean", "-o", "x.gif", "1"}, 2, "must end in .png, .svg or .pbm"},
+    {"-o with an unknown extension", {"-t", "ean", "-o", "x.gif", "1"}, 2, "must end in .png, .svg, .pdf or .pbm"},
     {"--picture without -o", {"-t", "ean", "--picture", "1"}, 2, "--picture needs -o FILE"},
     {"--height without -o", {"-t", "ean", "--height", "40", "1"}, 2, "--height needs -o FILE"},
     {"--height 0", {"-t", "ean", "-o", "x.png", "--height", "0", "1"}, 2, "--height takes a whole number"},
     {"--picture with --height", {"-t", "ean", "-o", "x.png", "--picture", "--height", "40", "1"}, 2, "drop --height"},
+    {"--picture with --x-dim", {"-t", "ean", "-o", "x.png", "--picture", "--x-dim", "0.33", "1"}, 2, "drop --x-dim"},
+    {"--picture as SVG", {"-t", "ean", "-o", "x.svg", "--picture", "1"}, 2, "the name must end in .png or .pbm"},
+    {"--no-text without -o", {"-t", "ean", "--no-text", "1"}, 2, "--no-text needs -o FILE"},
+    {"--x-dim 0", {"-t", "ean", "-o", "x.png", "--x-dim", "0", "1"}, 2, "--x-dim takes a number from 0.001 to 100"},
+    {"--x-dim 0.3mm", {"-t", "ean", "-o", "x.png", "--x-dim", "0.3mm", "1"}, 2, "--x-dim takes a number"},
+    {"-m and --x-dim",
+     {"-t", "ean", "-o", "x.png", "-m", "2", "--x-dim", "0.33", "1"},
+     2,
+     "-m and --x-dim both set the module width"},
+    {"--dpi 71", {"-t", "ean", "-o", "x.png", "--dpi", "71", "1"}, 2, "--dpi takes a whole number from 72 to 4800"},
+    {"--height 0 mm",
+     {"-t", "ean", "-o", "x.png", "--x-dim", "0.33", "--height", "0", "1"},
+     2,
+     "--height takes a number from 0.1 to 1000"},
+    {"--point for EAN", {"-t", "ean", "-o", "x.png", "--point", "10", "1"}, 2, "--point applies to customer only"},
+    {"--point 12", {"-t", "customer", "-o", "x.png", "--point", "12", "1"}, 2, "--point takes a number from 8 to 11.5"},
+    {"--point and --x-dim",
+     {"-t", "customer", "-o", "x.png", "--point", "10", "--x-dim", "0.6", "1"},
+     2,
+     "--x-dim and --point both set the bar width"},
     {"--batch with DATA", {"-t", "ean", "--batch", "1"}, 2, "--batch reads DATA from standard input"},
     {"--batch -o without {n}", {"-t", "ean", "--batch", "-o", "x.png"}, 2, "needs {n}"},
 };
@@ -282,9 +263,10 @@ TEST(CliFailures, ImageTooLargeIsReported)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const std::string path = dir.filePath("tall.png").toStdString();
-    const ToolRun run = RunTool({"-t", "ean", "-o", path, "--height", "2000000000", "490123456789"});
+    const ToolRun run = RunTool({"-t", "ean", "-o", path, "--no-text", "--height", "2000000000", "490123456789"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("the image would be 232 x 2000000000 pixels"), std::string::npos) << run.err;
+    // 11 + 95 + 7 modules of 2 dots; the guards 5 modules longer than the bars.
+    EXPECT_NE(run.err.find("the image would be 226 x 2000000010 dots"), std::string::npos) << run.err;
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
 }
 
@@ -293,8 +275,10 @@ TEST(CliHelp, DocumentsEveryOptionWithAnExamplePerSymbology)
     const ToolRun run = RunTool({"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    for (const char *text : {"-t TYPE", "--check", "--start C", "--stop C", "-m N", "-o FILE", "--height N",
-                             "--picture", "--batch", "{n}", "--help", "Exit status"}) {
+    for (const char *text : {"-t TYPE",    "--check",    "--start C", "--stop C",   "-m N",      "-o FILE",
+                             "--x-dim MM", "--dpi N",    "--point P", "--height H", "--ratio R", "--bar-reduction D",
+                             "--no-text",  "--picture",  "--batch",   "-j N",       "{n}",       "--help",
+                             "--version",  "Exit status"}) {
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
     }
     for (const char *type : {"ean", "code39", "code128", "nw7", "itf", "customer"}) {
@@ -440,19 +424,68 @@ bool IsFourState(const ImageCase &row)
     return row.args[1] == "customer";
 }
 
-// The sized image worked out by hand: 10 modules of quiet zone each side and 99-row bars, or 2 positions each side
-// and 6m rows for the customer barcode.
-QImage ExpectedSizedImage(const ImageCase &row, int barHeight)
+// The module just past the last bar: a symbol's trailing gap lies in its right quiet zone.
+int SymbolModules(const std::string &elements)
+{
+    int modules = 0;
+    int end = 0;
+    for (const char c : elements) {
+        modules += (c - '0') / 2 + 1;
+        end = (c - '0') % 2 == 1 ? modules : end;
+    }
+    return end;
+}
+
+// The guards of an EAN element string, one character a module: start, centre and end guard, the rest blank.
+std::string EanGuards(const std::string &elements)
+{
+    const bool ean13 = elements.size() == EAN13_490123456789.size();
+    const int centre = ean13 ? 45 : 31;
+    const int end = ean13 ? 92 : 64;
+    std::string guards(elements.size(), '0');
+    for (const auto &[first, last] : {std::pair{0, 3}, std::pair{centre, centre + 5}, std::pair{end, end + 3}}) {
+        guards.replace(first, last - first, elements.substr(first, last - first));
+    }
+    return guards;
+}
+
+QImage Overlay(QImage image, const QImage &over, int top)
+{
+    for (int y = 0; y < over.height(); ++y) {
+        for (int x = 0; x < over.width(); ++x) {
+            if (qGray(over.pixel(x, y)) < 128) {
+                image.setPixel(x, y + top, qRgb(0, 0, 0));
+            }
+        }
+    }
+    return image;
+}
+
+// The exported symbol without its text, worked out by hand: EAN-13 with quiet zones of 11 and 7 modules, EAN-8 of 7
+// and 7, the others of 10, bars barHeight rows high and EAN's guards 5 modules longer; the customer barcode with 2 mm
+// (24 dots at 300 dpi) all round its bars and 6m rows.
+QImage ExpectedExport(const ImageCase &row, int barHeight)
 {
     const int m = row.magnification;
     if (IsFourState(row)) {
-        return FourStateImage(row.elements, m, (static_cast<int>(row.elements.size()) + 4) * m, 6 * m, 2 * m);
+        constexpr int QUIET = 24;
+        const std::size_t first = row.elements.find_first_not_of('0');
+        const std::size_t last = row.elements.find_last_not_of('0');
+        const int width = 2 * QUIET + static_cast<int>(last - first + 1) * m;
+        const QImage bars = FourStateImage(row.elements, m, width, 6 * m, QUIET - static_cast<int>(first) * m);
+        return Overlay(WhiteImage(width, 2 * QUIET + 6 * m), bars, QUIET);
     }
-    int modules = 0;
-    for (const char c : row.elements) {
-        modules += (c - '0') / 2 + 1;
+    const bool ean = row.args[1] == "ean";
+    const bool ean13 = row.elements.size() == EAN13_490123456789.size();
+    const int quietLeft = ean ? (ean13 ? 11 : 7) : 10;
+    const int quietRight = ean ? 7 : 10;
+    const int width = (quietLeft + SymbolModules(row.elements) + quietRight) * m;
+    const QImage bars = LinearImage(row.elements, m, width, barHeight, quietLeft * m);
+    if (!ean) {
+        return bars;
     }
-    return LinearImage(row.elements, m, (modules + 20) * m, barHeight, 10 * m);
+    const QImage guards = LinearImage(EanGuards(row.elements), m, width, barHeight + 5 * m, quietLeft * m);
+    return Overlay(guards, bars, 0);
 }
 
 std::vector<std::string> With(std::vector<std::string> args, std::initializer_list<std::string> more)
@@ -468,11 +501,11 @@ TEST(CliImages, PngIsSizedToTheSymbolAndDecodes)
     for (const ImageCase &row : IMAGE_CASES) {
         SCOPED_TRACE(row.name);
         const QString path = dir.filePath("symbol.png");
-        const ToolRun run = RunTool(With(row.args, {"-o", path.toStdString()}));
+        const ToolRun run = RunTool(With(row.args, {"-o", path.toStdString(), "--no-text", "--height", "99"}));
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, "");
         const QImage image(path);
-        EXPECT_EQ(Difference(image, ExpectedSizedImage(row, 99)).toStdString(), "");
+        EXPECT_EQ(Difference(image, ExpectedExport(row, 99)).toStdString(), "");
         if (!row.decoded.empty()) {
             EXPECT_EQ(ReadSummary(image, row.check), row.decoded);
         }
@@ -486,9 +519,9 @@ TEST(CliImages, HeightChangesLinearBarsOnly)
     for (const ImageCase &row : IMAGE_CASES) {
         SCOPED_TRACE(row.name);
         const QString path = dir.filePath("symbol.png");
-        const ToolRun run = RunTool(With(row.args, {"-o", path.toStdString(), "--height", "40"}));
+        const ToolRun run = RunTool(With(row.args, {"-o", path.toStdString(), "--no-text", "--height", "40"}));
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(Difference(QImage(path), ExpectedSizedImage(row, 40)).toStdString(), "");
+        EXPECT_EQ(Difference(QImage(path), ExpectedExport(row, 40)).toStdString(), "");
     }
 }
 
@@ -498,23 +531,30 @@ TEST(CliImages, SvgBarsMatchTheElementString)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("ean8.svg");
-    ASSERT_EQ(RunTool({"-t", "ean", "-m", "3", "-o", path.toStdString(), "4901234"}).status, 0);
-    // EAN-8 4901234 from its element string: 101 0100011 0001011 ..., runs of 1s after 10 quiet modules.
+    ASSERT_EQ(
+        RunTool({"-t", "ean", "-m", "3", "-o", path.toStdString(), "--no-text", "--height", "99", "4901234"}).status,
+        0);
+    // EAN-8 4901234 from its element string: 101 0100011 0001011 ..., runs of 1s after 7 quiet modules; the guards
+    // (modules 0 to 2, 31 to 35, 64 to 66) 5 modules longer.
     std::vector<std::string> expected;
-    int module = 10;
+    int module = 0;
     for (std::size_t i = 0; i < EAN8_4901234.size();) {
         const std::size_t end = std::min(EAN8_4901234.find_first_not_of(EAN8_4901234[i], i), EAN8_4901234.size());
         const int run = static_cast<int>(end - i);
+        const bool guard = module < 3 || (module >= 31 && module < 36) || module >= 64;
         if (EAN8_4901234[i] == '1') {
-            expected.push_back(std::to_string(module * 3) + ",0," + std::to_string(run * 3) + ",99");
+            expected.push_back(std::to_string((module + 7) * 3) + ",0," + std::to_string(run * 3) + "," +
+                               (guard ? "114" : "99"));
         }
         module += run;
         i = end;
     }
     const std::string svg = ReadFile(path);
     EXPECT_EQ(SvgBars(svg), expected);
-    EXPECT_NE(svg.find("width=\"264\" height=\"99\""), std::string::npos)
-        << "68 modules, the end guard's trailing space included, and 20 of quiet zone, × 3";
+    EXPECT_NE(svg.find("viewBox=\"0 0 243 114\""), std::string::npos)
+        << "7 + 67 + 7 modules × 3, bars of 99 and guards of 99 + 15";
+    // At 300 dpi: 243 dots are 20.574 mm, 114 dots 9.652 mm.
+    EXPECT_NE(svg.find("width=\"20.57mm\" height=\"9.65mm\""), std::string::npos);
 }
 
 TEST(CliImages, SvgCustomerBarsAreOnePerBar)
@@ -524,17 +564,19 @@ TEST(CliImages, SvgCustomerBarsAreOnePerBar)
     const QString path = dir.filePath("customer.svg");
     ASSERT_EQ(RunTool({"-t", "customer", "-m", "2", "-o", path.toStdString(), "1234567"}).status, 0);
     const std::vector<std::string> bars = SvgBars(ReadFile(path));
-    // Start 007030: after 2 quiet positions and two gaps, a long bar at position 2 and a bar reaching down at 4.
+    // Start 007030: its long bar at position 2 after the 24-dot (2 mm at 300 dpi) quiet zone, a bar reaching down
+    // at position 4; the quiet zone above them too.
     ASSERT_GE(bars.size(), 3u);
-    EXPECT_EQ(bars[0], "8,0,2,12");
-    EXPECT_EQ(bars[1], "12,4,2,8");
+    EXPECT_EQ(bars[0], "24,24,2,12");
+    EXPECT_EQ(bars[1], "28,28,2,8");
     // Then "1" = 707020: long, long, timing.
-    EXPECT_EQ(bars[2], "16,0,2,12");
+    EXPECT_EQ(bars[2], "32,24,2,12");
     // Two bars of the start, three for each of the 20 data characters and the check character, two of the stop.
     EXPECT_EQ(bars.size(), 67u);
 }
 
-// The SVG and the raster formats show the same pixels, sized or as the window's picture.
+// The SVG's rectangles and the raster formats show the same pixels: the exported symbol (its text left out, as
+// the SVG's text is drawn by the viewer's font) and the window's picture.
 TEST(CliImages, SvgPbmAndPngAgree)
 {
     QTemporaryDir dir;
@@ -542,20 +584,19 @@ TEST(CliImages, SvgPbmAndPngAgree)
     for (const ImageCase &row : IMAGE_CASES) {
         for (const bool picture : {false, true}) {
             SCOPED_TRACE(row.name);
-            SCOPED_TRACE(picture ? "--picture" : "sized");
-            std::vector<std::string> args = row.args;
-            if (picture) {
-                args = With(args, {"--picture"});
-            }
+            SCOPED_TRACE(picture ? "--picture" : "exported");
+            const std::vector<std::string> args = With(row.args, {picture ? "--picture" : "--no-text"});
             const QString png = dir.filePath("s.png");
-            const QString svg = dir.filePath("s.svg");
             const QString pbm = dir.filePath("s.PBM");
             ASSERT_EQ(RunTool(With(args, {"-o", png.toStdString()})).status, 0);
-            ASSERT_EQ(RunTool(With(args, {"-o", svg.toStdString()})).status, 0);
             ASSERT_EQ(RunTool(With(args, {"-o", pbm.toStdString()})).status, 0);
             const QImage raster(png);
-            EXPECT_EQ(Difference(RasteriseSvg(ReadFile(svg)), raster).toStdString(), "");
             EXPECT_EQ(Difference(ReadPbm(ReadFile(pbm)), raster).toStdString(), "");
+            if (!picture) {
+                const QString svg = dir.filePath("s.svg");
+                ASSERT_EQ(RunTool(With(args, {"-o", svg.toStdString()})).status, 0);
+                EXPECT_EQ(Difference(RasteriseSvg(ReadFile(svg)), raster).toStdString(), "");
+            }
         }
     }
 }

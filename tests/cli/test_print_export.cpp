@@ -18,6 +18,7 @@
 namespace {
 
 constexpr double MM_PER_INCH = 25.4;
+constexpr double MM_PER_POINT = MM_PER_INCH / 72;
 
 // A width in millimetres as the nearest whole number of dots, at least one.
 int Dots(double mm, int dpi)
@@ -90,7 +91,6 @@ QSizeF PdfPageMm(const QString &path)
     if (!box.hasMatch()) {
         return {};
     }
-    constexpr double MM_PER_POINT = MM_PER_INCH / 72;
     return {box.captured(1).toDouble() * MM_PER_POINT, box.captured(2).toDouble() * MM_PER_POINT};
 }
 
@@ -168,10 +168,12 @@ TEST_F(Exported, SizesQuietZonesAndResolution)
                 EXPECT_EQ(png.dotsPerMeterX(), std::lround(dpi * 1000 / MM_PER_INCH));
                 EXPECT_EQ(png.dotsPerMeterY(), std::lround(dpi * 1000 / MM_PER_INCH));
 
-                // A PDF page is measured in whole or fractional points: within half a point of the size.
+                // A PDF page is a whole number of points: the fewest that hold the symbol.
                 const QSizeF page = PdfPageMm(Export("symbol.pdf", args));
-                EXPECT_NEAR(page.width(), svg.widthMm, 0.18);
-                EXPECT_NEAR(page.height(), svg.heightMm, 0.18);
+                EXPECT_GE(page.width(), svg.widthMm - 0.01);
+                EXPECT_LT(page.width(), svg.widthMm + MM_PER_POINT);
+                EXPECT_GE(page.height(), svg.heightMm - 0.01);
+                EXPECT_LT(page.height(), svg.heightMm + MM_PER_POINT);
             }
         }
     }

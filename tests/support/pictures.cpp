@@ -1,6 +1,7 @@
 #include "support/pictures.h"
 
 #include <QRect>
+#include <QStringList>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -124,7 +125,9 @@ QImage RasteriseSvg(QByteArrayView svg)
         reader.readNext();
         const auto a = reader.attributes();
         if (reader.isStartElement() && reader.name() == QStringLiteral("svg")) {
-            image = WhiteImage(a.value("width").toInt(), a.value("height").toInt());
+            // The view box counts the image's pixels; width and height give its printed size.
+            const QStringList box = a.value("viewBox").toString().split(QLatin1Char(' '));
+            image = box.size() == 4 ? WhiteImage(box[2].toInt(), box[3].toInt()) : QImage();
         } else if (reader.isStartElement() && reader.name() == QStringLiteral("g")) {
             inBlack = a.value("fill") == QStringLiteral("#000000");
         } else if (reader.isEndElement() && reader.name() == QStringLiteral("g")) {

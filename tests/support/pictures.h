@@ -32,8 +32,8 @@ QImage FourStatePicture(QByteArrayView elements, int m);
 // Empty when the two pictures agree pixel for pixel; otherwise where they first differ.
 QString Difference(const QImage &actual, const QImage &expected);
 
-// The SVG's black rectangles (those in a group filled #000000) drawn on a white canvas of its size; a null image
-// when the SVG does not parse.
+// The SVG's black rectangles (those in a group filled #000000) drawn on a white canvas of its view box's size, one
+// pixel a unit; a null image when the SVG does not parse.
 QImage RasteriseSvg(QByteArrayView svg);
 
 } // namespace support

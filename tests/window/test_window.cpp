@@ -114,6 +114,29 @@ const QString COPY_ITEM = QStringLiteral("コピー");
 const QString SAVE_ITEM = QStringLiteral("名前を付けて保存...");
 const QString PNG_FILTER = QStringLiteral("PNG 画像 (*.png)");
 const QString SVG_FILTER = QStringLiteral("SVG 画像 (*.svg)");
+const QString PDF_FILTER = QStringLiteral("PDF 文書 (*.pdf)");
+
+bool IsDark(const QImage &image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 128;
+}
+
+// Rows that hold ink below the bars of a linear symbol: the text. A symbol's first bar column is dark from the top.
+bool InkBelowTheBars(const QImage &image, int firstBarColumn)
+{
+    int barBottom = 0;
+    while (barBottom < image.height() && IsDark(image, firstBarColumn, barBottom)) {
+        ++barBottom;
+    }
+    for (int y = barBottom; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (IsDark(image, x, y)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -783,18 +806,52 @@ private slots:
         QCOMPARE(UsePictureMenu(*form, QString()), QStringList({COPY_ITEM + mark, SAVE_ITEM + mark}));
     }
 
-    void menuCopiesThePictureToTheClipboard()
+    // A 30-character Code 128 at x4 runs past the 547-pixel picture; the copy is the whole symbol all the same, with
+    // quiet zones of 10 modules and its text under the bars.
+    void menuCopiesTheWholeSymbol()
     {
         const auto form = ShownForm();
-        PickSymbology(*form, Index(Symbology::Customer));
-        TypeData(*form, QStringLiteral("1234567"));
+        PickSymbology(*form, Index(Symbology::Code128));
+        form->CB02->setCurrentIndex(3);
+        const QString data(30, QLatin1Char('A'));
+        TypeData(*form, data);
         PressDisp(*form);
         QGuiApplication::clipboard()->clear();
         QCOMPARE(UsePictureMenu(*form, COPY_ITEM), QStringList({COPY_ITEM, SAVE_ITEM}));
         const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
         QVERIFY(copied != nullptr && copied->hasImage());
-        QCOMPARE(Difference(QGuiApplication::clipboard()->image(), form->Image1->Bitmap()), QString());
+        const QImage symbol = QGuiApplication::clipboard()->image();
+        // Start, 30 characters and the check character of 11 modules, the stop of 13, 10 quiet modules each side.
+        QCOMPARE(symbol.width(), (10 + 11 + 30 * 11 + 11 + 13 + 10) * 4);
+        QVERIFY(!IsDark(symbol, 39, 0));
+        QVERIFY(IsDark(symbol, 40, 0));
+        QVERIFY(InkBelowTheBars(symbol, 40));
+#if BARCODE_PEER_READER
+        QCOMPARE(QString::fromStdString(peer::ReadSummary(symbol)), QStringLiteral("Code128 ") + data);
+#endif
         QVERIFY(reports_.isEmpty());
+    }
+
+    // Enter and the keypad's Enter press the focused button, as Space does.
+    void dispAnswersEnter_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << static_cast<int>(Qt::Key_Return);
+        QTest::newRow("Enter") << static_cast<int>(Qt::Key_Enter);
+        QTest::newRow("Space") << static_cast<int>(Qt::Key_Space);
+    }
+
+    void dispAnswersEnter()
+    {
+        QFETCH(int, key);
+        const auto form = ShownForm();
+        TypeData(*form, QStringLiteral("490123456789"));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->Disp->setFocus();
+        QTest::keyClick(form->Disp, static_cast<Qt::Key>(key));
+        QTRY_VERIFY(Difference(form->Image1->Bitmap(), WhitePicture()) != QString());
+        QVERIFY(ExportEnabled(*form));
     }
 
     // Copying the picture has no shortcut of its own, so Ctrl+C in a field copies its selected text as always.
@@ -810,25 +867,28 @@ private slots:
         QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasImage());
     }
 
-    void savePictureAs_data()
+    void saveSymbolAs_data()
     {
         QTest::addColumn<bool>("byShortcut");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("written");
 
-        QTest::newRow("PNG from the menu, extension added") << false << PNG_FILTER << "picture"
-                                                            << "picture.png";
-        QTest::newRow("PNG by Ctrl+S") << true << PNG_FILTER << "picture.png"
-                                       << "picture.png";
+        QTest::newRow("PNG from the menu, extension added") << false << PNG_FILTER << "symbol"
+                                                            << "symbol.png";
+        QTest::newRow("PNG by Ctrl+S") << true << PNG_FILTER << "symbol.png"
+                                       << "symbol.png";
         QTest::newRow("SVG from the menu") << false << SVG_FILTER << "symbol.svg"
                                            << "symbol.svg";
         QTest::newRow("SVG, extension added") << true << SVG_FILTER << "symbol"
                                               << "symbol.svg";
+        QTest::newRow("PDF, extension added") << false << PDF_FILTER << "symbol"
+                                              << "symbol.pdf";
     }
 
-    // PNG is exactly the picture; SVG is the symbol as vectors with its quiet zone. Both decode.
-    void savePictureAs()
+    // The whole EAN-13 at the picture's x2 with its quiet zones of 11 and 7 modules: 226 pixels, and 19.13 mm at
+    // 300 dpi. PNG carries the digits under the bars; SVG and PDF are vectors sized in millimetres.
+    void saveSymbolAs()
     {
         QFETCH(bool, byShortcut);
         QFETCH(QString, filter);
@@ -848,22 +908,31 @@ private slots:
             QCOMPARE(UsePictureMenu(*form, SAVE_ITEM), QStringList({COPY_ITEM, SAVE_ITEM}));
         }
         QTRY_VERIFY(answer.Seen());
-        QCOMPARE(answer.Filters(), QStringList({PNG_FILTER, SVG_FILTER}));
+        QCOMPARE(answer.Filters(), QStringList({PNG_FILTER, SVG_FILTER, PDF_FILTER}));
         QVERIFY(reports_.isEmpty());
         QVERIFY2(QFile::exists(dir.filePath(written)), qPrintable(dir.filePath(written)));
         QFile file(dir.filePath(written));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray contents = file.readAll();
+        if (filter == PDF_FILTER) {
+            QVERIFY(contents.startsWith("%PDF-"));
+            // 19.13 mm is 54.2 points: the page is the whole points that hold it.
+            QVERIFY2(contents.contains("/MediaBox [0 0 55.0"), contents.left(600).constData());
+            return;
+        }
         QImage shown;
         if (filter == PNG_FILTER) {
             shown = QImage::fromData(contents, "PNG");
-            QCOMPARE(Difference(shown, form->Image1->Bitmap()), QString());
+            QVERIFY(InkBelowTheBars(shown, 22));
+            QCOMPARE(shown.dotsPerMeterX(), 11811);
         } else {
             shown = support::RasteriseSvg(contents);
-            // 96 modules and 10 of quiet zone each side, at x2; bars 99 rows high, the first after the quiet zone.
-            QCOMPARE(shown.size(), QSize(232, 99));
-            QVERIFY(contents.contains("<rect x=\"20\" y=\"0\" width=\"2\" height=\"99\"/>"));
+            QVERIFY(contents.contains("width=\"19.13mm\""));
+            QVERIFY(contents.contains("<rect x=\"22\" y=\"0\" width=\"2\""));
         }
+        QCOMPARE(shown.width(), 226);
+        QVERIFY(!IsDark(shown, 21, 0));
+        QVERIFY(IsDark(shown, 22, 0));
 #if BARCODE_PEER_READER
         QCOMPARE(QString::fromStdString(peer::ReadSummary(shown)), QStringLiteral("EAN-13 4901234567894"));
 #endif
