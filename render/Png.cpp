@@ -1,6 +1,5 @@
-// The PNG writer. Each row goes out with the "Up" filter (the difference from the row above), except the first,
-// which has none: a bar runs through every row, so the rows of a symbol's bars become runs of zeros that deflate
-// shrinks to almost nothing. Text and antialiased edges only make some rows differ.
+// The PNG writer: the image's form found from its pixels, the rows packed in that form, and the image data
+// compressed by a deflate encoder made for symbols (see ImageData).
 #include "render/Png.h"
 
 #include <zlib.h>
@@ -8,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -21,17 +22,9 @@ namespace {
 constexpr std::array<char, 8> SIGNATURE = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1A', '\n'};
 constexpr double INCHES_PER_METRE = 1 / 0.0254;
 constexpr unsigned char FILTER_NONE = 0;
-constexpr unsigned char FILTER_UP = 2;
 constexpr unsigned char PHYS_UNIT_METRE = 1;
 // Compressed data is handed out in IDAT chunks of at most this size, so that no image is too large for a chunk.
 constexpr std::size_t IDAT_BYTES = 1 << 16;
-// The fastest level: rows of a symbol are already runs of zeros after filtering, and higher levels made the
-// files hardly smaller.
-constexpr int DEFLATE_LEVEL = Z_BEST_SPEED;
-// zlib's smallest and largest window (2^9 to 2^15 bytes) and the memory level that goes with its largest one.
-constexpr int MIN_WINDOW_BITS = 9;
-constexpr int MAX_WINDOW_BITS = 15;
-constexpr int WINDOW_TO_MEMORY_LEVEL = 7;
 
 constexpr QRgb BLACK = 0xFF000000;
 constexpr QRgb WHITE = 0xFFFFFFFF;
@@ -219,102 +212,239 @@ void AppendResolution(QByteArray &out, int dotsPerMetre)
     AppendChunk(out, "pHYs", phys);
 }
 
-// The window of a stream of size bytes: the smallest that holds all of it, as zlib's default 32 KiB window and
-// its hash table would be cleared and given memory for each file, which cost more than compressing a symbol.
-int WindowBitsFor(std::size_t size)
+// --- The image data: a zlib stream (RFC 1950) of one deflate block (RFC 1951) with the fixed Huffman codes ---
+
+// Deflate, a 32 KiB window, no preset dictionary, and the check bits that make the pair a multiple of 31.
+constexpr std::array<unsigned char, 2> ZLIB_HEADER = {0x78, 0x01};
+constexpr std::size_t MIN_MATCH = 3;
+constexpr std::size_t MAX_MATCH = 258;
+constexpr std::size_t MAX_DISTANCE = 32768;
+constexpr int END_OF_BLOCK = 256;
+// Rows are compressed a segment at a time, so that a large image is not held a second time, whole, as bytes.
+constexpr std::size_t SEGMENT_BYTES = 1 << 16;
+
+// A Huffman code as it goes into the stream: deflate packs bits least significant first but sends a code's most
+// significant bit first, so the code is stored reversed.
+struct HuffmanCode
 {
-    int bits = MIN_WINDOW_BITS;
-    while (bits < MAX_WINDOW_BITS && (std::size_t{1} << bits) < size) {
-        ++bits;
-    }
-    return bits;
-}
-
-// Deflates the filtered rows, each rowSize bytes with its filter type and size bytes in all, and hands the compressed
-// data out as IDAT chunks. The stream is ended on every exit.
-class IdatWriter
-{
-public:
-    IdatWriter(QByteArray &out, std::size_t rowSize, std::size_t size)
-        : out_(out), rows_(std::max(std::min(IDAT_BYTES, size), rowSize))
-    {
-        const int windowBits = WindowBitsFor(size);
-        if (deflateInit2(&stream_, DEFLATE_LEVEL, Z_DEFLATED, windowBits, windowBits - WINDOW_TO_MEMORY_LEVEL,
-                         Z_DEFAULT_STRATEGY) != Z_OK) {
-            throw std::bad_alloc();
-        }
-        buffer_.resize(std::min<std::size_t>(IDAT_BYTES, deflateBound(&stream_, static_cast<uLong>(size))));
-    }
-    ~IdatWriter() { deflateEnd(&stream_); }
-    IdatWriter(const IdatWriter &) = delete;
-    IdatWriter &operator=(const IdatWriter &) = delete;
-
-    // The next row: its filter type, then the filtered bytes that fill writes at the pointer it is given.
-    template <typename RowFill> void Row(unsigned char filter, std::size_t size, RowFill &&fill)
-    {
-        if (staged_ + 1 + size > rows_.size()) {
-            Deflate(rows_.data(), staged_, Z_NO_FLUSH);
-            staged_ = 0;
-        }
-        rows_[staged_] = filter;
-        fill(rows_.data() + staged_ + 1);
-        staged_ += 1 + size;
-    }
-
-    void Finish() { Deflate(rows_.data(), staged_, Z_FINISH); }
-
-private:
-    void Deflate(const unsigned char *bytes, std::size_t size, int flush)
-    {
-        stream_.next_in = const_cast<Bytef *>(bytes);
-        stream_.avail_in = static_cast<uInt>(size);
-        int status = Z_OK;
-        do {
-            stream_.next_out = buffer_.data() + used_;
-            stream_.avail_out = static_cast<uInt>(buffer_.size() - used_);
-            status = deflate(&stream_, flush);
-            if (status == Z_STREAM_ERROR) {
-                throw std::runtime_error("zlib could not compress the PNG data");
-            }
-            used_ = buffer_.size() - stream_.avail_out;
-            if (used_ == buffer_.size() || (status == Z_STREAM_END && used_ > 0)) {
-                AppendChunk(out_, "IDAT", buffer_.data(), used_);
-                used_ = 0;
-            }
-        } while (stream_.avail_in > 0 || (flush == Z_FINISH && status != Z_STREAM_END));
-    }
-
-    QByteArray &out_;
-    // Rows are deflated many at a time: a call to deflate per row cost more than the compressing.
-    std::vector<unsigned char> rows_;
-    std::size_t staged_ = 0;
-    std::vector<unsigned char> buffer_;
-    std::size_t used_ = 0;
-    z_stream stream_{};
+    std::uint16_t bits;
+    std::uint8_t length;
 };
 
-void AppendPixels(QByteArray &out, const QImage &image, PixelForm form, const std::vector<bool> &repeated)
+constexpr std::uint16_t Reversed(unsigned value, int length)
 {
-    const std::size_t rowBytes = (static_cast<std::size_t>(image.width()) * HeaderOf(form).bitsPerPixel + 7) / 8;
-    std::vector<unsigned char> above(rowBytes);
-    std::vector<unsigned char> row(rowBytes);
-    IdatWriter idat(out, rowBytes + 1, (rowBytes + 1) * static_cast<std::size_t>(image.height()));
-    for (int y = 0; y < image.height(); ++y) {
-        if (y == 0) {
-            PackRow(RowOf(image, y), image.width(), form, above.data());
-            idat.Row(FILTER_NONE, rowBytes, [&](unsigned char *to) { std::copy(above.begin(), above.end(), to); });
-        } else if (repeated[static_cast<std::size_t>(y)]) {
-            idat.Row(FILTER_UP, rowBytes, [&](unsigned char *to) { std::fill(to, to + rowBytes, 0); });
+    unsigned reversed = 0;
+    for (int i = 0; i < length; ++i) {
+        reversed = reversed << 1 | (value >> i & 1);
+    }
+    return static_cast<std::uint16_t>(reversed);
+}
+
+// The fixed literal/length code, RFC 1951 3.2.6: symbols 0 to 143 are 8 bits from 00110000, 144 to 255 are 9 bits
+// from 110010000, 256 to 279 are 7 bits from 0000000, 280 to 287 are 8 bits from 11000000.
+constexpr std::array<HuffmanCode, 288> FIXED_CODES = [] {
+    std::array<HuffmanCode, 288> codes{};
+    for (unsigned symbol = 0; symbol < codes.size(); ++symbol) {
+        if (symbol < 144) {
+            codes[symbol] = {Reversed(0x30 + symbol, 8), 8};
+        } else if (symbol < 256) {
+            codes[symbol] = {Reversed(0x190 + symbol - 144, 9), 9};
+        } else if (symbol < 280) {
+            codes[symbol] = {Reversed(symbol - 256, 7), 7};
         } else {
-            PackRow(RowOf(image, y), image.width(), form, row.data());
-            idat.Row(FILTER_UP, rowBytes, [&](unsigned char *to) {
-                std::transform(row.begin(), row.end(), above.begin(), to,
-                               [](unsigned char b, unsigned char a) { return static_cast<unsigned char>(b - a); });
-            });
-            std::swap(above, row);
+            codes[symbol] = {Reversed(0xC0 + symbol - 280, 8), 8};
         }
     }
-    idat.Finish();
+    return codes;
+}();
+
+// RFC 1951 3.2.5: the shortest length of each length code 257 to 285 and its extra bits, and the shortest distance of
+// each distance code 0 to 29 and its extra bits. A distance code is 5 bits in the fixed code.
+constexpr std::array<std::uint16_t, 29> LENGTH_BASES = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                                        31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<std::uint8_t, 29> LENGTH_EXTRA_BITS = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                            2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::array<std::uint16_t, 30> DISTANCE_BASES = {
+    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::array<std::uint8_t, 30> DISTANCE_EXTRA_BITS = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                                              6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+constexpr int FIRST_LENGTH_CODE = 257;
+constexpr int DISTANCE_CODE_BITS = 5;
+static_assert(LENGTH_BASES.size() == LENGTH_EXTRA_BITS.size() && LENGTH_BASES.back() == MAX_MATCH);
+static_assert(DISTANCE_BASES.size() == DISTANCE_EXTRA_BITS.size());
+
+// The code whose range holds value: the last base not above it.
+template <std::size_t N> std::size_t CodeFor(const std::array<std::uint16_t, N> &bases, std::size_t value)
+{
+    return static_cast<std::size_t>(std::upper_bound(bases.begin(), bases.end(), value) - bases.begin()) - 1;
+}
+
+// Bits packed least significant first, as deflate packs them.
+class BitWriter
+{
+public:
+    explicit BitWriter(std::vector<unsigned char> &out) : out_(out) {}
+
+    void Put(unsigned bits, int length)
+    {
+        pending_ |= static_cast<std::uint64_t>(bits) << count_;
+        count_ += length;
+        while (count_ >= 8) {
+            out_.push_back(static_cast<unsigned char>(pending_));
+            pending_ >>= 8;
+            count_ -= 8;
+        }
+    }
+
+    void Symbol(std::size_t symbol) { Put(FIXED_CODES[symbol].bits, FIXED_CODES[symbol].length); }
+
+    void Match(std::size_t length, std::size_t distance)
+    {
+        const std::size_t lengthCode = CodeFor(LENGTH_BASES, length);
+        Symbol(FIRST_LENGTH_CODE + lengthCode);
+        Put(static_cast<unsigned>(length - LENGTH_BASES[lengthCode]), LENGTH_EXTRA_BITS[lengthCode]);
+        const std::size_t distanceCode = CodeFor(DISTANCE_BASES, distance);
+        Put(Reversed(static_cast<unsigned>(distanceCode), DISTANCE_CODE_BITS), DISTANCE_CODE_BITS);
+        Put(static_cast<unsigned>(distance - DISTANCE_BASES[distanceCode]), DISTANCE_EXTRA_BITS[distanceCode]);
+    }
+
+    // Pads the last byte with zeros.
+    void Flush()
+    {
+        if (count_ > 0) {
+            out_.push_back(static_cast<unsigned char>(pending_));
+        }
+        pending_ = 0;
+        count_ = 0;
+    }
+
+private:
+    std::vector<unsigned char> &out_;
+    std::uint64_t pending_ = 0;
+    int count_ = 0;
+};
+
+// How many of the first most bytes of a and b agree, eight at a time while they do.
+std::size_t SameBytes(const unsigned char *a, const unsigned char *b, std::size_t most)
+{
+    std::size_t same = 0;
+    for (; same + sizeof(std::uint64_t) <= most; same += sizeof(std::uint64_t)) {
+        std::uint64_t wordA = 0;
+        std::uint64_t wordB = 0;
+        std::memcpy(&wordA, a + same, sizeof wordA);
+        std::memcpy(&wordB, b + same, sizeof wordB);
+        if (wordA != wordB) {
+            break;
+        }
+    }
+    while (same < most && a[same] == b[same]) {
+        ++same;
+    }
+    return same;
+}
+
+// The image data, fed a row at a time, compressed with back-references of two kinds only: to the same byte of the
+// row above, and to the same byte of the pixel before (the byte before, in a 1-bit row). A symbol's rows repeat and
+// its rows are runs, so these two find nearly all there is to find. zlib's general deflate, at its fastest level,
+// cost five times as much on a batch of symbols and made larger files; zlib gives the checksums.
+class ImageData
+{
+public:
+    // rowSize counts the row's filter byte; pixelSize is the distance from a byte to the same byte of the pixel
+    // before.
+    ImageData(std::size_t rowSize, std::size_t pixelSize)
+        : rowSize_(rowSize), pixelSize_(pixelSize), rowsReach_(rowSize <= MAX_DISTANCE), bits_(stream_)
+    {
+        stream_.assign(ZLIB_HEADER.begin(), ZLIB_HEADER.end());
+        // The one block, so the final one, with the fixed codes (block type 1).
+        bits_.Put(1, 1);
+        bits_.Put(1, 2);
+    }
+
+    // A row of rowSize - 1 bytes, after its filter type.
+    void Row(unsigned char filter, const unsigned char *bytes)
+    {
+        if (segment_.size() + rowSize_ > SEGMENT_BYTES && segment_.size() > history_) {
+            Compress();
+        }
+        segment_.push_back(filter);
+        segment_.insert(segment_.end(), bytes, bytes + rowSize_ - 1);
+    }
+
+    // The whole zlib stream.
+    std::vector<unsigned char> Finish()
+    {
+        Compress();
+        bits_.Symbol(END_OF_BLOCK);
+        bits_.Flush();
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            stream_.push_back(static_cast<unsigned char>(adler_ >> shift));
+        }
+        return std::move(stream_);
+    }
+
+private:
+    // Compresses the segment's new bytes and keeps its last row, which the next segment's first row refers to.
+    void Compress()
+    {
+        const unsigned char *data = segment_.data();
+        adler_ = adler32_z(adler_, data + history_, segment_.size() - history_);
+        for (std::size_t at = history_; at < segment_.size();) {
+            const std::size_t most = std::min(MAX_MATCH, segment_.size() - at);
+            std::size_t length = 0;
+            std::size_t distance = rowSize_;
+            if (rowsReach_ && at >= rowSize_) {
+                length = SameBytes(data + at, data + at - rowSize_, most);
+            }
+            if (at >= pixelSize_ && length < most) {
+                const std::size_t run = SameBytes(data + at, data + at - pixelSize_, most);
+                if (run > length) {
+                    length = run;
+                    distance = pixelSize_;
+                }
+            }
+            if (length >= MIN_MATCH) {
+                bits_.Match(length, distance);
+                at += length;
+            } else {
+                bits_.Symbol(data[at]);
+                ++at;
+            }
+        }
+        const std::size_t kept = std::min(segment_.size(), rowSize_);
+        segment_.erase(segment_.begin(), segment_.end() - static_cast<std::ptrdiff_t>(kept));
+        history_ = kept;
+    }
+
+    const std::size_t rowSize_;
+    const std::size_t pixelSize_;
+    const bool rowsReach_;
+    std::vector<unsigned char> segment_;
+    std::size_t history_ = 0;
+    std::vector<unsigned char> stream_;
+    BitWriter bits_;
+    uLong adler_ = adler32_z(0, nullptr, 0);
+};
+
+// Every row with no filter: the back-references to the row above do what the filters would.
+void AppendPixels(QByteArray &out, const QImage &image, PixelForm form, const std::vector<bool> &repeated)
+{
+    const int bitsPerPixel = HeaderOf(form).bitsPerPixel;
+    const std::size_t rowBytes = (static_cast<std::size_t>(image.width()) * bitsPerPixel + 7) / 8;
+    std::vector<unsigned char> row(rowBytes);
+    ImageData data(rowBytes + 1, static_cast<std::size_t>(std::max(1, bitsPerPixel / 8)));
+    for (int y = 0; y < image.height(); ++y) {
+        // A repeated row packs to the bytes already in row.
+        if (!repeated[static_cast<std::size_t>(y)]) {
+            PackRow(RowOf(image, y), image.width(), form, row.data());
+        }
+        data.Row(FILTER_NONE, row.data());
+    }
+    const std::vector<unsigned char> stream = data.Finish();
+    for (std::size_t at = 0; at < stream.size(); at += IDAT_BYTES) {
+        AppendChunk(out, "IDAT", stream.data() + at, std::min(IDAT_BYTES, stream.size() - at));
+    }
 }
 
 } // namespace
