@@ -12,7 +12,6 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
-#include <string>
 #include <utility>
 #include <vector>
 

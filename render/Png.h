@@ -1,6 +1,6 @@
-// PNG files written by the program itself, through zlib. Symbols are black and white, and a row of 1-bit pixels is
-// a twenty-fourth of a row of 24-bit ones to filter, compress and check: a batch of image files spent most of its
-// time in a general PNG writer's work on 24-bit rows.
+// PNG files written by the program itself. Symbols are black and white, and a row of 1-bit pixels is a twenty-fourth
+// of a row of 24-bit ones to compress and check: a batch of image files spent most of its time in a general PNG
+// writer's work on 24-bit rows. The compression is made for symbols' repeating rows; zlib gives the checksums.
 #pragma once
 
 #include <QByteArray>
