@@ -87,7 +87,8 @@ int CreateTemporary(const std::string &folder, std::string &name)
 }
 
 // Writes data beside destination and renames it over destination once complete. An existing file keeps its
-// permissions; one that may not be written is refused, as opening it would refuse it.
+// permissions; one that may not be written is refused, as opening it would refuse it. One that may be written in a
+// folder that takes no new file is rewritten in place, as it always could be.
 std::string WriteAndRename(const std::string &path, const std::string &destination, const struct stat *existing,
                            const QByteArray &data)
 {
@@ -96,6 +97,9 @@ std::string WriteAndRename(const std::string &path, const std::string &destinati
     }
     std::string temporary;
     const int fd = CreateTemporary(FolderOf(destination), temporary);
+    if (fd < 0 && existing != nullptr && (errno == EACCES || errno == EPERM)) {
+        return WriteInPlace(path, data);
+    }
     if (fd < 0) {
         return Failure(path, errno);
     }

@@ -589,21 +589,32 @@ TEST(BatchWrites, ReplacedFileIsWholeAndKeepsItsPermissions)
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"1.png", "stderr", "stdin", "stdout"}));
 }
 
-// Root may write anywhere, so the refusal can only be seen by another user.
-TEST(BatchWrites, ReadOnlyFileIsRefusedAndKept)
+// Permissions decide as for any write: a read-only file is refused and kept, a writable file in a folder that
+// takes no new file is rewritten in place. Root may write anywhere, so only another user sees either.
+TEST(BatchWrites, PermissionsDecideAsForAnyWrite)
 {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "running as root, whom file permissions do not stop";
     }
     const Folder folder;
     ASSERT_TRUE(folder.Valid());
-    const std::string target = folder / "1.png";
-    WriteFile(target, "read only");
-    fs::permissions(target, fs::perms::owner_read);
-    const Outcome outcome = RunTool({{"-t", "ean", "--batch", "-o", folder / "{n}.png"}, "4901234\n"}, folder);
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.err, "line 1: cannot write '" + target + "': Permission denied\n" + FAILED_1);
-    EXPECT_EQ(ReadFile(target), "read only");
+    const fs::path locked = folder.Path() / "locked";
+    fs::create_directory(locked);
+    const std::string readOnly = folder / "1.png";
+    const std::string inLocked = (locked / "1.png").string();
+    WriteFile(readOnly, "read only");
+    fs::permissions(readOnly, fs::perms::owner_read);
+    WriteFile(inLocked, "to be replaced");
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    const Outcome refused = RunTool({{"-t", "ean", "--batch", "-o", folder / "{n}.png"}, "4901234\n"}, folder);
+    const Outcome rewritten =
+        RunTool({{"-t", "ean", "--batch", "-o", (locked / "{n}.png").string()}, "4901234\n"}, folder);
+    fs::permissions(locked, fs::perms::owner_all);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "line 1: cannot write '" + readOnly + "': Permission denied\n" + FAILED_1);
+    EXPECT_EQ(ReadFile(readOnly), "read only");
+    EXPECT_EQ(rewritten.status, 0) << rewritten.err;
+    EXPECT_FALSE(QImage(QString::fromStdString(inLocked)).isNull());
 }
 
 // --- Progress ----------------------------------------------------------------------------------------------------
