@@ -103,7 +103,7 @@ private:
     {
         const std::lock_guard lock(mutex_);
         if (failure_.empty()) {
-            failure_ = message;
+            failure_ = message.empty() ? "an error without a message" : message;
         }
         ended_ = true;
         room_.notify_all();

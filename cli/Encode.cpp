@@ -9,7 +9,6 @@
 #include "cli/LineReader.h"
 #include "cli/Progress.h"
 
-#include "render/ImageFile.h"
 #include "render/ReportText.h"
 #include "render/Request.h"
 
