@@ -2,11 +2,11 @@
 // Code 39, NW-7 and ITF) and --bar-reduction (bars thinner and spaces wider by whole dots). Each row's widths are
 // worked out by hand from the symbology's narrow/wide patterns and the module in dots, and checked twice: as the
 // SVG's rectangles and as the PNG's pixel runs. Symbols at every ratio must still decode (zxing-cpp).
+#include "support/tool_run.h"
 #include "support/zxing_reader.h"
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -17,27 +17,8 @@
 
 namespace {
 
-struct ToolRun
-{
-    int status = -1;
-    std::string err;
-};
-
-ToolRun RunTool(const std::vector<std::string> &args)
-{
-    QProcess process;
-    QStringList arguments;
-    for (const std::string &arg : args) {
-        arguments << QString::fromStdString(arg);
-    }
-    process.start(QStringLiteral(BARCODE_ENCODE), arguments);
-    if (!process.waitForStarted() || !process.waitForFinished(60000)) {
-        ADD_FAILURE() << "barcode-encode did not run";
-        return {};
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardError().toStdString()};
-}
+using support::RunTool;
+using support::ToolRun;
 
 std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string> &more)
 {

@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <string>
+#include <vector>
 
 namespace peer {
 
@@ -21,7 +22,22 @@ struct ZbarDecoded
     bool Found() const { return !format.empty(); }
 };
 
+// How ZBar is set up for a read.
+struct ZbarSettings
+{
+    // Every symbology ZBar knows; when false, only EAN-13, EAN-8, Code 39, Code 128, NW-7 (Codabar) and ITF.
+    bool allSymbologies = true;
+    // Symbols of any length; when false, ZBar's own shortest lengths hold (ITF 6 characters, NW-7 4).
+    bool anyLength = true;
+};
+
 // Reads the one linear symbol in picture, upright, any length; the first symbol when ZBar finds several.
 ZbarDecoded ReadWithZbar(const QImage &picture);
+
+// Every symbol ZBar finds in a grey picture of width by height bytes, row after row with no padding, in ZBar's order;
+// none when it reads nothing. Each call has a fresh scanner: one that has scanned before can carry a half-read
+// symbol over, and the result would depend on which picture it read last.
+std::vector<ZbarDecoded> ReadAllWithZbar(int width, int height, const unsigned char *grey,
+                                         const ZbarSettings &settings = {});
 
 } // namespace peer

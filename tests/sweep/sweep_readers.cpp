@@ -2,45 +2,24 @@
 // check characters, as no symbol of the sweep carries one.
 #include "sweep_readers.h"
 
+#include "support/zbar_reader.h"
 #include "support/zxing_reader.h"
 
 #include <QImage>
 
-#include <zbar.h>
+#include <algorithm>
+#include <vector>
 
 namespace sweep {
 namespace {
 
-class ZbarReader
+bool ZbarReads(const cv::Mat &picture, const std::string &expected)
 {
-public:
-    ZbarReader()
-    {
-        scanner_.set_config(zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
-        for (const zbar::zbar_symbol_type_t type : {zbar::ZBAR_EAN13, zbar::ZBAR_EAN8, zbar::ZBAR_CODE39,
-                                                    zbar::ZBAR_CODE128, zbar::ZBAR_CODABAR, zbar::ZBAR_I25}) {
-            scanner_.set_config(type, zbar::ZBAR_CFG_ENABLE, 1);
-        }
-    }
-
-    bool Reads(const cv::Mat &picture, const std::string &expected)
-    {
-        zbar::Image image(static_cast<unsigned>(picture.cols), static_cast<unsigned>(picture.rows), "Y800",
-                          picture.data, picture.total());
-        if (scanner_.scan(image) <= 0) {
-            return false;
-        }
-        for (auto symbol = image.symbol_begin(); symbol != image.symbol_end(); ++symbol) {
-            if (symbol->get_data() != expected) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-private:
-    zbar::ImageScanner scanner_;
-};
+    const std::vector<peer::ZbarDecoded> symbols =
+        peer::ReadAllWithZbar(picture.cols, picture.rows, picture.data, {.allSymbologies = false, .anyLength = false});
+    return !symbols.empty() && std::all_of(symbols.begin(), symbols.end(),
+                                           [&](const peer::ZbarDecoded &symbol) { return symbol.text == expected; });
+}
 
 bool ZxingReads(const cv::Mat &picture, const std::string &expected)
 {
@@ -62,9 +41,7 @@ bool Reads(Reader reader, const cv::Mat &picture, const std::string &expected)
     if (reader == Reader::Zxing) {
         return ZxingReads(picture, expected);
     }
-    // A fresh scanner for every picture: one that has scanned before can carry a half-read symbol over, and the
-    // result would depend on which picture its thread read last.
-    return ZbarReader().Reads(picture, expected);
+    return ZbarReads(picture, expected);
 }
 
 } // namespace sweep
