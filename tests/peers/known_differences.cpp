@@ -48,6 +48,48 @@ constexpr std::array<KnownDifference, DIFFERENCE_COUNT> DIFFERENCES = {{
      "An ITF symbol of exactly 14 digits whose last digit is their modulo-10 check digit reads with the "
      "identifier ]I1 (check digit validated) even when the reader was not told of a check digit.",
      "The reader's ITF-14 (GTIN-14) convention; the digits read are the same. Applied to exactly those symbols."},
+    {Difference::ZbarOneDotModules, "zbar-one-dot-modules", "ZBar 0.23",
+     "ZBar reads nothing from many symbols drawn one pixel per module: every NW-7 symbol, and some EAN-13, EAN-8 "
+     "and Code 128 symbols. The same picture stretched to two pixels per module reads, and the x1 picture holds "
+     "the x2 symbol's bars and spaces at one pixel each, in pure black and white.",
+     "The reader's limit at the finest resolution, not a fault of the symbol: zxing-cpp reads every x1 picture. "
+     "At x1 a picture ZBar reads nothing from is counted here; whatever it does read must be right."},
+    {Difference::ZbarUpcA, "zbar-upc-a", "ZBar 0.23",
+     "An EAN-13 symbol whose first digit is 0 is named UPC-A and read as its last 12 digits.",
+     "The reader's convention: such a symbol is a UPC-A symbol too, with the same bars. Applied to exactly the "
+     "numbers that start with 0."},
+    {Difference::ZbarIsbn13, "zbar-isbn-13", "ZBar 0.23",
+     "An EAN-13 symbol whose number starts with 978 or 979 is named ISBN-13; the 13 digits read are the same.",
+     "The reader's convention for the book numbers. Applied to exactly the numbers with those prefixes."},
+    {Difference::ZbarCheckCharacterAsData, "zbar-check-character-as-data", "ZBar 0.23",
+     "ZBar cannot be told of a Code 39 check character: it validates none and reads the check character as the "
+     "last character of the data.",
+     "The reading of any reader not told of the check character. Compared with the data followed by the check "
+     "character worked out by the symbology's rules, so the check character is still proven."},
+    {Difference::ZbarFnc1ByPosition, "zbar-fnc1-by-position", "ZBar 0.23",
+     "ZBar leaves out a Code 128 FNC1 that is the first symbol character, the second unless it follows a digit "
+     "pair of set C, or the last one before the check character, and gives every other FNC1 as GS "
+     "(byte 29). By the symbology's rules an FNC1 right after a first digit pair of set C is the AIM flag and "
+     "carries no data, and an FNC1 at the end is a field separator. ZBar gives no symbology identifier, so the "
+     "GS1 and AIM flags are not compared with it.",
+     "A reader's convention. Chosen rows and random inputs put FNC1 at the end and after a first digit pair, "
+     "with ZBar's reading next to the standard's."},
+    {Difference::ZbarFnc4Ignored, "zbar-fnc4-ignored", "ZBar 0.23",
+     "ZBar ignores Code 128 FNC4: the characters it applies to read as themselves, without the 128 FNC4 adds.",
+     "A reader's limit; the bytes 128 to 255 are proven by zxing-cpp. Chosen rows show it; random inputs carry no "
+     "FNC4."},
+    {Difference::ZbarCode128AfterShift, "zbar-code128-after-shift", "ZBar 0.23",
+     "Code 128 with a code set change or a second SHIFT right after SHIFT. ZBar takes the change as lasting and "
+     "a SHIFT under SHIFT as another SHIFT: \"A<SHIFT><CODEC><12>B\" in set A (values 33, 98, 99, 12, 34) reads "
+     "\"A1234\", and \"<SHIFT><SHIFT>Aa\" in set A reads \"A\" and byte 1.",
+     "The symbol characters are the ones the data names (see code128-after-shift); only their meaning under SHIFT "
+     "differs, and here every reader differs from the others. Chosen rows show ZBar's reading; random inputs put "
+     "one character after SHIFT."},
+    {Difference::ZbarNw7StartStop, "zbar-nw7-start-stop", "ZBar 0.23",
+     "ZBar takes only A to D as NW-7 start and stop characters and reads nothing from a symbol with A to D inside "
+     "the data; our encoder encodes any alphabet character in either place with its own pattern.",
+     "As zxing-nw7-start-stop: A to D are the symbology's start and stop characters, the others our extension. "
+     "Chosen rows show the refusal."},
     {Difference::ZintItfWideElements, "zint-itf-wide-elements", "Zint 2.11",
      "Zint draws ITF's wide elements 3 modules wide; we draw them 2 modules wide (in Code 39 and NW-7 both draw "
      "2).",
@@ -114,7 +156,10 @@ const KnownDifference &Describe(Difference difference)
     return DIFFERENCES.at(static_cast<std::size_t>(difference));
 }
 
-Tally::Tally(std::string label, std::string verb) : label_(std::move(label)), verb_(std::move(verb)) {}
+Tally::Tally(std::string label, std::string verb, std::string propertyPrefix)
+    : label_(std::move(label)), verb_(std::move(verb)), propertyPrefix_(std::move(propertyPrefix))
+{
+}
 
 bool Tally::Disagreed()
 {
@@ -132,8 +177,8 @@ void Tally::Print() const
         }
     }
     std::cout.flush();
-    ::testing::Test::RecordProperty(verb_, Done());
-    ::testing::Test::RecordProperty("disagreed", disagreed_);
+    ::testing::Test::RecordProperty(propertyPrefix_ + verb_, Done());
+    ::testing::Test::RecordProperty(propertyPrefix_ + "disagreed", disagreed_);
 }
 
 } // namespace peer

@@ -16,6 +16,14 @@ enum class Difference {
     Code128AfterShift,
     ZxingNw7StartStop,
     ZxingItf14CheckDigit,
+    ZbarOneDotModules,
+    ZbarUpcA,
+    ZbarIsbn13,
+    ZbarCheckCharacterAsData,
+    ZbarFnc1ByPosition,
+    ZbarFnc4Ignored,
+    ZbarCode128AfterShift,
+    ZbarNw7StartStop,
     ZintItfWideElements,
     ZintEmptyData,
     ZintEanTypedCheckDigit,
@@ -25,7 +33,7 @@ enum class Difference {
     ZintCustomerLetterAtLastPosition,
     ZintCustomerPastLastPosition,
 };
-constexpr std::size_t DIFFERENCE_COUNT = 14;
+constexpr std::size_t DIFFERENCE_COUNT = 22;
 
 struct KnownDifference
 {
@@ -47,7 +55,9 @@ class Tally
 {
 public:
     // label names the suite and symbology ("decode EAN-13"); verb says what was done to each symbol ("decoded").
-    Tally(std::string label, std::string verb);
+    // The counts are recorded as test properties named after verb with propertyPrefix in front, so that a test
+    // keeping a tally per reader records each reader's counts under names of its own.
+    Tally(std::string label, std::string verb, std::string propertyPrefix = "");
 
     void Agreed() { ++done_; }
     // Counts a disagreement; true while few enough have been seen to be worth reporting in full.
@@ -64,6 +74,7 @@ public:
 private:
     std::string label_;
     std::string verb_;
+    std::string propertyPrefix_;
     int done_ = 0;
     int disagreed_ = 0;
     std::array<int, DIFFERENCE_COUNT> relied_{};

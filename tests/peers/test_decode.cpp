@@ -1,6 +1,7 @@
-// The window's pictures judged by zxing-cpp, an independent reader. Every symbol is drawn by the real window (the
-// symbology picked in CB01, the fields filled, Disp pressed) at each magnification where it fits, and must read
-// back as the symbology, AIM identifier and data it was made from. What each symbol should read as is worked out
+// The window's pictures judged by two independent readers, zxing-cpp and ZBar. Every symbol is drawn by the real
+// window (the symbology picked in CB01, the fields filled, Disp pressed) at each magnification where it fits, and
+// each picture must read back with both as the symbology and data it was made from, and with zxing-cpp as its AIM
+// identifier too (ZBar gives none and is told of no check character). What each symbol should read as is worked out
 // from the symbology's rules: by hand in the chosen rows, by the check-character helpers of support/ for the
 // seeded random inputs; never from our encoders. A failure names its row or its seed and case, with the input as
 // it would be typed into the window.
@@ -8,6 +9,7 @@
 #include "support/pictures.h"
 #include "support/seeded_random.h"
 #include "support/symbology_rules.h"
+#include "support/zbar_reader.h"
 #include "support/zxing_reader.h"
 #include "window_driver.h"
 
@@ -20,6 +22,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace std::string_view_literals;
@@ -30,6 +34,7 @@ using peer::Decoded;
 using peer::Difference;
 using peer::ReadOptions;
 using peer::Request;
+using peer::ZbarDecoded;
 using render::Symbology;
 using namespace support;
 
@@ -65,6 +70,35 @@ struct Expectation
     Decoded reader;
 };
 
+// ZBar's reading of every picture of a case, compared on ZBar's name of the symbology and the data.
+struct ZbarExpectation
+{
+    // What the symbol holds by the symbology's rules, under ZBar's name of the symbology.
+    ZbarDecoded standard;
+    // Set where ZBar departs from those rules by a known convention; reader is then what it reads instead.
+    std::optional<Difference> departure;
+    ZbarDecoded reader;
+};
+
+// A reading by zxing-cpp's rules as ZBar gives it: the same data under ZBar's name of the symbology.
+ZbarDecoded InZbarTerms(const Decoded &standard)
+{
+    constexpr std::array<std::pair<std::string_view, std::string_view>, 6> NAMES = {{
+        {"EAN-13", "EAN-13"},
+        {"EAN-8", "EAN-8"},
+        {"Code39", "CODE-39"},
+        {"Code128", "CODE-128"},
+        {"Codabar", "Codabar"},
+        {"ITF", "I2/5"},
+    }};
+    for (const auto &[zxing, zbar] : NAMES) {
+        if (standard.format == zxing) {
+            return {std::string(zbar), standard.text};
+        }
+    }
+    return {};
+}
+
 Decoded Read(std::string format, std::string identifier, std::string text)
 {
     return {.format = std::move(format), .text = std::move(text), .identifier = std::move(identifier)};
@@ -87,21 +121,38 @@ Request Typed(Symbology symbology, std::string data, bool check = false, std::st
     return request;
 }
 
-// A symbol to draw and read: the window request, the symbol's width in modules by the symbology's geometry, and
-// the readings to make of each picture.
+// A symbol to draw and read: the window request, the symbol's width in modules by the symbology's geometry, the
+// readings zxing-cpp makes of each picture and the one ZBar makes.
 struct DecodeCase
 {
     std::string name;
     Request request;
     int modules = 0;
     std::vector<Expectation> readings;
+    ZbarExpectation zbar = {};
 };
+
+// The case with ZBar expected to read what its first reading holds by the symbology's rules, under ZBar's name of
+// the symbology; where ZBar reads otherwise by a convention of its own, the case is marked with ZbarDeparting.
+DecodeCase WithZbar(DecodeCase c)
+{
+    c.zbar.standard = InZbarTerms(c.readings.at(0).standard);
+    return c;
+}
 
 // Marks the case's first reading as one where the reader departs from the symbology's rules.
 DecodeCase Departing(DecodeCase c, Difference difference, Decoded reader)
 {
     c.readings.at(0).departure = difference;
     c.readings.at(0).reader = std::move(reader);
+    return c;
+}
+
+// Marks the case as one where ZBar departs from the symbology's rules.
+DecodeCase ZbarDeparting(DecodeCase c, Difference difference, ZbarDecoded reader)
+{
+    c.zbar.departure = difference;
+    c.zbar.reader = std::move(reader);
     return c;
 }
 
@@ -114,6 +165,29 @@ bool Same(const Decoded &a, const Decoded &b)
 {
     return a.format == b.format && a.identifier == b.identifier && a.text == b.text;
 }
+
+std::string Describe(const ZbarDecoded &decoded)
+{
+    return decoded.Found() ? decoded.format + " \"" + peer::Printable(decoded.text) + "\"" : "nothing read";
+}
+
+// The counts of one test, one tally per reader.
+struct Tallies
+{
+    explicit Tallies(const std::string &symbology)
+        : zxing("decode " + symbology, "decoded"), zbar("decode " + symbology + " (ZBar)", "decoded", "zbar_")
+    {
+    }
+
+    void Print() const
+    {
+        zxing.Print();
+        zbar.Print();
+    }
+
+    peer::Tally zxing;
+    peer::Tally zbar;
+};
 
 std::string OptionsText(const ReadOptions &options)
 {
@@ -166,8 +240,32 @@ void CheckReading(const DecodeCase &c, const QImage &picture, int m, const Expec
     }
 }
 
-// Draws the case at every magnification where it fits and makes each of its readings of every picture.
-void Decode(peer::WindowDriver &window, const DecodeCase &c, peer::Tally &tally)
+void CheckZbar(const DecodeCase &c, const QImage &picture, int m, peer::Tally &tally)
+{
+    const ZbarDecoded got = peer::ReadWithZbar(picture);
+    const ZbarExpectation &e = c.zbar;
+    const ZbarDecoded &want = e.departure ? e.reader : e.standard;
+    if (got.format == want.format && got.text == want.text) {
+        tally.Agreed();
+        if (e.departure) {
+            tally.Relied(*e.departure);
+        }
+        return;
+    }
+    if (m == 1 && !got.Found()) {
+        tally.Agreed();
+        tally.Relied(Difference::ZbarOneDotModules);
+        return;
+    }
+    if (tally.Disagreed()) {
+        ADD_FAILURE() << c.name << ": " << peer::Describe(c.request) << ", x" << m << ": ZBar read " << Describe(got)
+                      << ", expected " << Describe(want)
+                      << (e.departure ? " (" + std::string(peer::Describe(*e.departure).name) + ")" : "");
+    }
+}
+
+// Draws the case at every magnification where it fits and reads every picture with both readers.
+void Decode(peer::WindowDriver &window, const DecodeCase &c, Tallies &tallies)
 {
     bool drawn = false;
     for (int m = 1; m <= MAGNIFICATIONS; ++m) {
@@ -176,10 +274,11 @@ void Decode(peer::WindowDriver &window, const DecodeCase &c, peer::Tally &tally)
         }
         drawn = true;
         const QImage picture = window.Draw(c.request, m);
-        CheckWidth(c, picture, m, tally);
+        CheckWidth(c, picture, m, tallies.zxing);
         for (const Expectation &e : c.readings) {
-            CheckReading(c, picture, m, e, tally);
+            CheckReading(c, picture, m, e, tallies.zxing);
         }
+        CheckZbar(c, picture, m, tallies.zbar);
     }
     if (!drawn) {
         ADD_FAILURE() << c.name << ": " << c.modules << " modules do not fit the picture even at x1";
@@ -192,7 +291,14 @@ DecodeCase EanCase(std::string name, std::string typed, std::string number)
 {
     const bool ean13 = number.size() == 13;
     DecodeCase c{std::move(name), Typed(Symbology::Jan, std::move(typed)), ean13 ? 95 : 67, {}};
-    c.readings.push_back(Plain({}, Read(ean13 ? "EAN-13" : "EAN-8", ean13 ? "]E0" : "]E4", std::move(number))));
+    c.readings.push_back(Plain({}, Read(ean13 ? "EAN-13" : "EAN-8", ean13 ? "]E0" : "]E4", number)));
+    c = WithZbar(std::move(c));
+    if (ean13 && number.front() == '0') {
+        return ZbarDeparting(std::move(c), Difference::ZbarUpcA, {"UPC-A", number.substr(1)});
+    }
+    if (ean13 && (number.starts_with("978") || number.starts_with("979"))) {
+        return ZbarDeparting(std::move(c), Difference::ZbarIsbn13, {"ISBN-13", number});
+    }
     return c;
 }
 
@@ -214,19 +320,20 @@ constexpr EanRow EAN_ROWS[] = {
     {"EAN-13 leading zero", "012345678901", "0123456789012", "by hand: weighted sum 98"},
     {"EAN-13 check digit 0", "000000000000", "0000000000000", "by hand: weighted sum 0"},
     {"EAN-13 leading 9", "978020137962", "9780201379624", "by hand: weighted sum 96"},
+    {"EAN-13 leading 979", "979020137962", "9790201379623", "by hand: weighted sum 97"},
     {"EAN-8 body", "4901234", "49012347", "worked example, check digit 7"},
     {"EAN-8 wrong typed check digit", "49012340", "49012347", "the computed check digit replaces it"},
     {"EAN-8 letter after the body", "4901234X", "49012347", "the 8th character is not read"},
     {"EAN-8 check digit 0", "1234567", "12345670", "weighted sum 60"},
 };
 
-void DecodeEan(int bodyLength, std::uint32_t seed, const char *label)
+void DecodeEan(int bodyLength, std::uint32_t seed, const char *symbology)
 {
     peer::WindowDriver window;
-    peer::Tally tally(label, "decoded");
+    Tallies tallies(symbology);
     for (const EanRow &row : EAN_ROWS) {
         if (std::string_view(row.number).size() == static_cast<std::size_t>(bodyLength) + 1) {
-            Decode(window, EanCase(Source(row.name, row.source), row.typed, row.number), tally);
+            Decode(window, EanCase(Source(row.name, row.source), row.typed, row.number), tallies);
         }
     }
     SeededRandom random(seed);
@@ -234,19 +341,19 @@ void DecodeEan(int bodyLength, std::uint32_t seed, const char *label)
         const std::string body = random.Text(DIGITS, bodyLength);
         const char check = Mod10(body);
         const std::string typed = body + TypedTail(random, check, bodyLength == 12 ? 3 : 1);
-        Decode(window, EanCase(SeedCase(seed, i), typed, body + check), tally);
+        Decode(window, EanCase(SeedCase(seed, i), typed, body + check), tallies);
     }
-    tally.Print();
+    tallies.Print();
 }
 
 TEST(Decode, Ean13)
 {
-    DecodeEan(12, 1301, "decode EAN-13");
+    DecodeEan(12, 1301, "EAN-13");
 }
 
 TEST(Decode, Ean8)
 {
-    DecodeEan(7, 801, "decode EAN-8");
+    DecodeEan(7, 801, "EAN-8");
 }
 
 // ---- Code 39 ----
@@ -263,13 +370,14 @@ DecodeCase Code39Case(std::string name, std::string data, bool check, char check
 {
     const int characters = static_cast<int>(data.size()) + 2 + (check ? 1 : 0);
     DecodeCase c{std::move(name), Typed(Symbology::Code39, data, check), Code39Modules(characters), {}};
-    if (check) {
-        c.readings.push_back(Plain({.code39Check = true}, Read("Code39", "]A3", data)));
-        c.readings.push_back(Plain({}, Read("Code39", "]A0", data + checkCharacter)));
-    } else {
+    if (!check) {
         c.readings.push_back(Plain({}, Read("Code39", "]A0", data)));
+        return WithZbar(std::move(c));
     }
-    return c;
+    c.readings.push_back(Plain({.code39Check = true}, Read("Code39", "]A3", data)));
+    c.readings.push_back(Plain({}, Read("Code39", "]A0", data + checkCharacter)));
+    return ZbarDeparting(WithZbar(std::move(c)), Difference::ZbarCheckCharacterAsData,
+                         {"CODE-39", data + checkCharacter});
 }
 
 struct Code39Row
@@ -295,21 +403,21 @@ TEST(Decode, Code39)
 {
     constexpr std::uint32_t seed = 3901;
     peer::WindowDriver window;
-    peer::Tally tally("decode Code 39", "decoded");
+    Tallies tallies("Code 39");
     for (const Code39Row &row : CODE39_ROWS) {
-        Decode(window, Code39Case(Source(row.name, row.source), row.data, row.check, row.checkCharacter), tally);
+        Decode(window, Code39Case(Source(row.name, row.source), row.data, row.check, row.checkCharacter), tallies);
     }
     // The reader is told of a check character exactly when there is one: told of one that is missing, it refuses
     // the symbol (C+O+D+E+3 = 66 gives check character "N", not "9").
     DecodeCase missing = Code39Case("CODE39 without check, reader told of one", "CODE39", false, 0);
     missing.readings = {Plain({.code39Check = true}, Decoded{})};
-    Decode(window, missing, tally);
-    Decode(window, Departing(Code39Case("no data", "", false, 0), Difference::ZxingReaderMinimum, Decoded{}), tally);
+    Decode(window, missing, tallies);
+    Decode(window, Departing(Code39Case("no data", "", false, 0), Difference::ZxingReaderMinimum, Decoded{}), tallies);
     // Told of the check character, the reader has no data left; told nothing, it reads the check character "0".
     Decode(
         window,
         Departing(Code39Case("no data, with check [sum 0]", "", true, '0'), Difference::ZxingReaderMinimum, Decoded{}),
-        tally);
+        tallies);
 
     SeededRandom random(seed);
     for (int i = 0; i < 160; ++i) {
@@ -319,9 +427,9 @@ TEST(Decode, Code39)
         for (int n = random.Between(1, most); n > 0; --n) {
             data += random.From(CODE39_DATA);
         }
-        Decode(window, Code39Case(SeedCase(seed, i), data, check, Code39Check(data)), tally);
+        Decode(window, Code39Case(SeedCase(seed, i), data, check, Code39Check(data)), tallies);
     }
-    tally.Print();
+    tallies.Print();
 }
 
 // ---- Code 128 ----
@@ -342,7 +450,7 @@ DecodeCase Code128Case(std::string name, std::string data, char start, int symbo
                  Code128Modules(symbols),
                  {}};
     c.readings.push_back(Plain({}, Read("Code128", std::move(identifier), std::move(text))));
-    return c;
+    return WithZbar(std::move(c));
 }
 
 struct Code128Row
@@ -354,6 +462,9 @@ struct Code128Row
     std::string_view text;
     const char *identifier;
     const char *source;
+    // Set where ZBar departs from the symbology's rules, with what it reads instead.
+    std::optional<Difference> zbarDifference = std::nullopt;
+    std::string_view zbarText = "";
 };
 
 // Text bytes are split where a hexadecimal escape would swallow the next character.
@@ -378,7 +489,14 @@ constexpr Code128Row CODE128_ROWS[] = {
     {"GS1: FNC1 first", "<FNC1><12><34>", 'C', 3, "1234", "]C1", "FNC1 in the first position"},
     {"FNC1 open at the end", "<FNC1", 'A', 1, "", "]C1", "a name left open still counts"},
     {"FNC1 after a first letter", "A<FNC1>12", 'B', 4, "A12", "]C2", "FNC1 in the second position"},
-    {"FNC1 after a first digit pair", "<12><FNC1><34>", 'C', 3, "1234", "]C2", "FNC1 in the second position"},
+    {"FNC1 after a first digit", "1<FNC1>AB", 'B', 4,
+     "1\x1D"
+     "AB",
+     "]C0", "FNC1 is the AIM flag only after a letter or a digit pair", Difference::ZbarFnc1ByPosition, "1AB"},
+    {"FNC1 after a first digit pair", "<12><FNC1><34>", 'C', 3, "1234", "]C2", "FNC1 in the second position",
+     Difference::ZbarFnc1ByPosition,
+     "12\x1D"
+     "34"},
     {"FNC1 separating fields", "<FNC1>AB<FNC1>CD", 'B', 6,
      "AB\x1D"
      "CD",
@@ -387,17 +505,19 @@ constexpr Code128Row CODE128_ROWS[] = {
      "12\x1D"
      "B",
      "]C0", "FNC1 elsewhere is GS"},
-    {"FNC1 third, after a letter and a change", "A<CODEC><FNC1>", 'B', 3, "A\x1D", "]C0", "FNC1 elsewhere is GS"},
+    {"FNC1 third, after a letter and a change", "A<CODEC><FNC1>", 'B', 3, "A\x1D", "]C0", "FNC1 elsewhere is GS",
+     Difference::ZbarFnc1ByPosition, "A"},
+    {"FNC1 last", "ABC<FNC1>", 'B', 4, "ABC\x1D", "]C0", "FNC1 elsewhere is GS", Difference::ZbarFnc1ByPosition, "ABC"},
     {"FNC2 carries no data", "A<FNC2>B", 'B', 3, "AB", "]C0", "FNC2 asks to append the next symbol"},
     {"FNC3 carries no data", "<FNC3>AB", 'B', 3, "AB", "]C0", "FNC3 initialises the reader"},
     {"FNC4 shifts one character", "A<FNC4>BC", 'B', 4,
      "A\xC2"
      "C",
-     "]C0", "FNC4 adds 128 to the next character"},
+     "]C0", "FNC4 adds 128 to the next character", Difference::ZbarFnc4Ignored, "ABC"},
     {"FNC4 twice latches", "A<FNC4><FNC4>BC<FNC4><FNC4>D", 'B', 8,
      "A\xC2\xC3"
      "D",
-     "]C0", "two FNC4 add 128 until two more"},
+     "]C0", "two FNC4 add 128 until two more", Difference::ZbarFnc4Ignored, "ABCD"},
 };
 
 // Where the reader departs from the symbology's rules (or from our data language): what the data stands for,
@@ -414,13 +534,15 @@ struct Code128Departure
     const char *readerFormat;
     std::string_view readerText;
     const char *readerIdentifier;
+    std::optional<Difference> zbarDifference = std::nullopt;
+    std::string_view zbarText = "";
 };
 
 constexpr Code128Departure CODE128_DEPARTURES[] = {
     {"FNC1 twice at the start", "<FNC1><FNC1>AB", 'B', 4,
      "\x1D"
      "AB",
-     "]C1", Difference::ZxingFnc1FromTextSoFar, "Code128", "AB", "]C1"},
+     "]C1", Difference::ZxingFnc1FromTextSoFar, "Code128", "AB", "]C1", Difference::ZbarFnc1ByPosition, "AB"},
     {"FNC1 after GS1 flag and a letter", "<FNC1>A<FNC1>B", 'B', 4,
      "A\x1D"
      "B",
@@ -430,14 +552,21 @@ constexpr Code128Departure CODE128_DEPARTURES[] = {
      "B",
      "]C2", Difference::ZxingFnc1FromTextSoFar, "Code128", "AB", "]C2"},
     {"code set change after SHIFT", "A<SHIFT><CODEC><12>B", 'A', 5, "A12B", "]C0", Difference::Code128AfterShift,
-     "Code128", "A,B", "]C0"},
-    {"SHIFT after SHIFT", "<SHIFT><SHIFT>Aa", 'A', 4, "Aa", "]C0", Difference::Code128AfterShift, "", "", ""},
+     "Code128", "A,B", "]C0", Difference::ZbarCode128AfterShift, "A1234"},
+    {"SHIFT after SHIFT", "<SHIFT><SHIFT>Aa", 'A', 4, "Aa", "]C0", Difference::Code128AfterShift, "", "", "",
+     Difference::ZbarCode128AfterShift, "A\x01"},
     {"no data, start A", "", 'A', 0, "", "]C0", Difference::ZxingReaderMinimum, "", "", ""},
     {"no data, start B", "", 'B', 0, "", "]C0", Difference::ZxingReaderMinimum, "", "", ""},
     {"no data, start C", "", 'C', 0, "", "]C0", Difference::ZxingReaderMinimum, "", "", ""},
     {"only CODEB, start C", "<CODEB>", 'C', 1, "", "]C0", Difference::ZxingCode128NoData, "Code128", "", "]C1"},
     {"only CODEA, start B", "<CODEA>", 'B', 1, "", "]C0", Difference::ZxingCode128NoData, "Code128", "", "]C1"},
 };
+
+// The case with ZBar reading text instead of the standard, where a table row names a difference.
+DecodeCase ZbarDepartingIf(DecodeCase c, std::optional<Difference> difference, std::string_view text)
+{
+    return difference ? ZbarDeparting(std::move(c), *difference, {"CODE-128", std::string(text)}) : c;
+}
 
 // Writes a name as a user may type it: names are matched without regard to case.
 std::string Name(SeededRandom &random, std::string_view name)
@@ -477,6 +606,11 @@ bool IsLetter(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 // A Code 128 data text written token by token, with what it stands for.
 class Code128Draft
 {
@@ -494,6 +628,7 @@ public:
         set_ = others[random_.Below(2)];
         data_ += Name(random_, set_ == CodeSet::A ? "CODEA" : set_ == CodeSet::B ? "CODEB" : "CODEC");
         ++symbols_;
+        zbarGs_ = false;
     }
 
     // SHIFT and the one character of the other set it applies to.
@@ -504,18 +639,25 @@ public:
         Character(set_ == CodeSet::A ? CodeSet::B : CodeSet::A, random_.Percent(70));
     }
 
-    // An FNC1 where the symbology's rules and the reader agree on what it means: first (GS1), right after a first
-    // letter or digit pair (AIM), or as a separator once three data bytes are there.
+    // An FNC1 where the symbology's rules and zxing-cpp agree on what it means: first (GS1), right after a first
+    // letter or digit pair (AIM), or as a separator once three data bytes are there. ZBar gives GS for the AIM
+    // flag after a digit pair, and nothing for an FNC1 that ends the symbol.
     bool Fnc1()
     {
         if (symbols_ == 0) {
             identifier_ = "]C1";
+            zbarGs_ = false;
         } else if (symbols_ == 1 && aimPosition_) {
             identifier_ = "]C2";
+            zbarGs_ = IsDigit(text_.front());
         } else if (text_.size() >= 3) {
             text_ += '\x1D';
+            zbarGs_ = true;
         } else {
             return false;
+        }
+        if (zbarGs_) {
+            zbarText_ += '\x1D';
         }
         data_ += Name(random_, "FNC1");
         ++symbols_;
@@ -530,32 +672,37 @@ public:
 
     DecodeCase Case(std::string name, char start) const
     {
-        return Code128Case(std::move(name), data_, start, symbols_, text_, identifier_);
+        DecodeCase c = Code128Case(std::move(name), data_, start, symbols_, text_, identifier_);
+        const std::string zbar = zbarGs_ ? zbarText_.substr(0, zbarText_.size() - 1) : zbarText_;
+        return zbar == text_ ? c : ZbarDeparting(std::move(c), Difference::ZbarFnc1ByPosition, {"CODE-128", zbar});
     }
 
 private:
     void Character(CodeSet set, bool own)
     {
         bool aim = false;
+        std::string bytes;
         if (set == CodeSet::C) {
-            const std::string pair = {random_.From(DIGITS), random_.From(DIGITS)};
-            data_ += "<" + pair + ">";
-            text_ += pair;
+            bytes = {random_.From(DIGITS), random_.From(DIGITS)};
+            data_ += "<" + bytes + ">";
             aim = true;
         } else if (set == CodeSet::A && (own || random_.Percent(25))) {
             const int code = random_.Below(32);
             data_ += Name(random_, CONTROL_NAMES[code]);
-            text_ += static_cast<char>(code);
+            bytes = std::string(1, static_cast<char>(code));
         } else if (set == CodeSet::B && random_.Percent(own ? 10 : 3)) {
             data_ += Name(random_, "DEL");
-            text_ += '\x7F';
+            bytes = "\x7F";
         } else {
             const int low = set == CodeSet::B && own ? 96 : 32;
             const char c = static_cast<char>(random_.Between(low, set == CodeSet::A ? 95 : 126));
             data_ += WriteCharacter(random_, c);
-            text_ += c;
+            bytes = std::string(1, c);
             aim = IsLetter(c);
         }
+        text_ += bytes;
+        zbarText_ += bytes;
+        zbarGs_ = false;
         if (symbols_ == 0) {
             aimPosition_ = aim;
         }
@@ -567,6 +714,10 @@ private:
     std::string data_;
     std::string text_;
     std::string identifier_ = "]C0";
+    // The text as ZBar reads it, and whether it ends with the GS of an FNC1 that is so far the last symbol
+    // character, which ZBar leaves out.
+    std::string zbarText_;
+    bool zbarGs_ = false;
     int symbols_ = 0;
     // The first symbol is a letter of set A or B or a digit pair of set C.
     bool aimPosition_ = false;
@@ -600,28 +751,30 @@ TEST(Decode, Code128)
 {
     constexpr std::uint32_t seed = 12801;
     peer::WindowDriver window;
-    peer::Tally tally("decode Code 128", "decoded");
+    Tallies tallies("Code 128");
     for (const Code128Row &row : CODE128_ROWS) {
         Decode(window,
-               Code128Case(Source(row.name, row.source), row.data, row.start, row.symbols, std::string(row.text),
-                           row.identifier),
-               tally);
+               ZbarDepartingIf(Code128Case(Source(row.name, row.source), row.data, row.start, row.symbols,
+                                           std::string(row.text), row.identifier),
+                               row.zbarDifference, row.zbarText),
+               tallies);
     }
     for (const Code128Departure &row : CODE128_DEPARTURES) {
         const DecodeCase standard =
             Code128Case(row.name, row.data, row.start, row.symbols, std::string(row.text), row.identifier);
         Decode(window,
-               Departing(standard, row.difference,
-                         Read(row.readerFormat, row.readerIdentifier, std::string(row.readerText))),
-               tally);
+               ZbarDepartingIf(Departing(standard, row.difference,
+                                         Read(row.readerFormat, row.readerIdentifier, std::string(row.readerText))),
+                               row.zbarDifference, row.zbarText),
+               tallies);
     }
 
     SeededRandom random(seed);
     for (int i = 0; i < 160; ++i) {
         const int most = MostThatFits(1 + i % MAGNIFICATIONS, Code128Modules);
-        Decode(window, RandomCode128(random, SeedCase(seed, i), random.Between(1, most)), tally);
+        Decode(window, RandomCode128(random, SeedCase(seed, i), random.Between(1, most)), tallies);
     }
-    tally.Print();
+    tallies.Print();
 }
 
 // ---- NW-7 ----
@@ -644,7 +797,7 @@ DecodeCase Nw7Case(std::string name, std::string data, char start, char stop, bo
                  Nw7Modules(characters),
                  {}};
     c.readings.push_back(Plain({}, Read("Codabar", "]F0", characters)));
-    return c;
+    return WithZbar(std::move(c));
 }
 
 struct Nw7Row
@@ -671,23 +824,25 @@ TEST(Decode, Nw7)
 {
     constexpr std::uint32_t seed = 701;
     peer::WindowDriver window;
-    peer::Tally tally("decode NW-7", "decoded");
+    Tallies tallies("NW-7");
     for (const Nw7Row &row : NW7_ROWS) {
         Decode(window,
                Nw7Case(Source(row.name, row.source), row.data, row.start, row.stop, row.check, row.checkCharacter),
-               tally);
+               tallies);
     }
     Decode(window, Departing(Nw7Case("no data", "", 'A', 'B', false, 0), Difference::ZxingReaderMinimum, Decoded{}),
-           tally);
+           tallies);
     Decode(window,
            Departing(Nw7Case("one data character", "5", 'A', 'B', false, 0), Difference::ZxingReaderMinimum, Decoded{}),
-           tally);
-    Decode(window,
-           Departing(Nw7Case("start 0, stop +", "12", '0', '+', false, 0), Difference::ZxingNw7StartStop, Decoded{}),
-           tally);
-    Decode(window,
-           Departing(Nw7Case("A inside the data", "1A2", 'A', 'B', false, 0), Difference::ZxingNw7StartStop, Decoded{}),
-           tally);
+           tallies);
+    for (const auto &[name, data, start, stop] :
+         {std::tuple{"start 0, stop +", "12", '0', '+'}, std::tuple{"A inside the data", "1A2", 'A', 'B'}}) {
+        Decode(window,
+               ZbarDeparting(
+                   Departing(Nw7Case(name, data, start, stop, false, 0), Difference::ZxingNw7StartStop, Decoded{}),
+                   Difference::ZbarNw7StartStop, ZbarDecoded{}),
+               tallies);
+    }
 
     SeededRandom random(seed);
     for (int i = 0; i < 160; ++i) {
@@ -700,9 +855,9 @@ TEST(Decode, Nw7)
         for (int n = random.Between(check ? 1 : 2, most); n > 0; --n) {
             data += random.From(NW7_DATA);
         }
-        Decode(window, Nw7Case(SeedCase(seed, i), data, start, stop, check, Nw7Check(data)), tally);
+        Decode(window, Nw7Case(SeedCase(seed, i), data, start, stop, check, Nw7Check(data)), tallies);
     }
-    tally.Print();
+    tallies.Print();
 }
 
 // ---- ITF ----
@@ -719,6 +874,7 @@ DecodeCase ItfCase(std::string name, std::string data, bool check, std::string d
     const int pairs = static_cast<int>(digits.size() / 2);
     DecodeCase c{std::move(name), Typed(Symbology::Itf, std::move(data), check), ItfModules(pairs), {}};
     c.readings.push_back(Plain({.itfCheck = endsWithCheck}, Read("ITF", endsWithCheck ? "]I1" : "]I0", digits)));
+    c = WithZbar(std::move(c));
     const bool itf14 = digits.size() == 14 && Mod10(std::string_view(digits).substr(0, 13)) == digits.back();
     if (itf14 && !endsWithCheck) {
         return Departing(std::move(c), Difference::ZxingItf14CheckDigit, Read("ITF", "]I1", digits));
@@ -749,14 +905,14 @@ TEST(Decode, Itf)
 {
     constexpr std::uint32_t seed = 2501;
     peer::WindowDriver window;
-    peer::Tally tally("decode ITF", "decoded");
+    Tallies tallies("ITF");
     for (const ItfRow &row : ITF_ROWS) {
         Decode(window, ItfCase(Source(row.name, row.source), row.data, row.check, row.digits, row.endsWithCheck),
-               tally);
+               tallies);
     }
     Decode(window,
            Departing(ItfCase("four digits", "1234", false, "1234", false), Difference::ZxingReaderMinimum, Decoded{}),
-           tally);
+           tallies);
 
     SeededRandom random(seed);
     for (int i = 0; i < 160; ++i) {
@@ -764,27 +920,27 @@ TEST(Decode, Itf)
         switch (random.Below(4)) {
         case 0: {
             const std::string data = random.Text(DIGITS, 2 * pairs);
-            Decode(window, ItfCase(SeedCase(seed, i), data, false, data, false), tally);
+            Decode(window, ItfCase(SeedCase(seed, i), data, false, data, false), tallies);
             break;
         }
         case 1: {
             const std::string data = random.Text(DIGITS, 2 * pairs - 1);
-            Decode(window, ItfCase(SeedCase(seed, i), data, true, data + Mod10(data), true), tally);
+            Decode(window, ItfCase(SeedCase(seed, i), data, true, data + Mod10(data), true), tallies);
             break;
         }
         case 2: {
             const std::string data = random.Text(DIGITS, 2 * pairs);
-            Decode(window, ItfCase(SeedCase(seed, i), data, true, data, false), tally);
+            Decode(window, ItfCase(SeedCase(seed, i), data, true, data, false), tallies);
             break;
         }
         default: {
             const std::string data = random.Text(DIGITS, 2 * pairs + 1);
-            Decode(window, ItfCase(SeedCase(seed, i), data, false, data.substr(0, data.size() - 1), false), tally);
+            Decode(window, ItfCase(SeedCase(seed, i), data, false, data.substr(0, data.size() - 1), false), tallies);
             break;
         }
         }
     }
-    tally.Print();
+    tallies.Print();
 }
 
 } // namespace
