@@ -1,7 +1,9 @@
 // Image files of symbols. The picture is drawn through the canvas exactly as the window draws it; an exported
 // symbol is drawn from its print layout, the same rectangles and text in every format.
 #include "render/ImageFile.h"
+
 #include "render/Png.h"
+#include "render/TextFace.h"
 
 #include <QBuffer>
 #include <QPageSize>
@@ -12,9 +14,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace render {
 namespace {
@@ -74,19 +78,49 @@ std::string Escaped(const std::string &text)
     return out;
 }
 
+// Rows between the same bar ends are alike: each band's first row is painted and copied down the band, so a linear
+// symbol's bars cost a row or two of painting and a few hundred row copies.
+void PaintBars(QImage &image, const std::vector<DotRect> &bars)
+{
+    std::vector<int> edges;
+    for (const DotRect &bar : bars) {
+        edges.push_back(std::clamp(bar.top, 0, image.height()));
+        edges.push_back(std::clamp(bar.bottom, 0, image.height()));
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width()) * sizeof(QRgb);
+    for (std::size_t band = 0; band + 1 < edges.size(); ++band) {
+        const int top = edges[band];
+        const int bottom = edges[band + 1];
+        auto *first = reinterpret_cast<QRgb *>(image.scanLine(top));
+        bool painted = false;
+        for (const DotRect &bar : bars) {
+            const int left = std::clamp(bar.left, 0, image.width());
+            const int right = std::clamp(bar.right, 0, image.width());
+            if (bar.top <= top && bar.bottom >= bottom && left < right) {
+                std::fill(first + left, first + right, BLACK);
+                painted = true;
+            }
+        }
+        for (int y = top + 1; painted && y < bottom; ++y) {
+            std::memcpy(image.scanLine(y), first, rowBytes);
+        }
+    }
+}
+
 // The text of layout with painter, whose device counts one unit a dot.
 void PaintText(QPainter &painter, const PrintLayout &layout)
 {
     if (layout.texts.empty()) {
         return;
     }
-    const QFont font = PrintFont(layout.textPixels);
-    const QFontMetricsF metrics(font);
-    painter.setFont(font);
+    const TextFace &face = TextFace::At(layout.textPixels);
+    painter.setFont(face.Font());
     painter.setPen(Qt::black);
     for (const TextLine &line : layout.texts) {
-        const QString text = QString::fromLatin1(line.text);
-        painter.drawText(QPointF(line.centreX - metrics.horizontalAdvance(text) / 2, line.baseline), text);
+        painter.drawText(QPointF(line.centreX - face.Advance(line.text) / 2, line.baseline),
+                         QString::fromLatin1(line.text));
     }
 }
 
@@ -127,7 +161,7 @@ std::optional<ImageFormat> FormatOfFileName(std::string_view name)
     return std::nullopt;
 }
 
-// Bars go through the canvas, which sets whole pixels; only the text needs a painter.
+// Bars are whole dots, set straight into the bitmap; only the text needs a painter.
 QImage DrawPrint(const PrintLayout &layout)
 {
     QImage image(layout.width, layout.height, QImage::Format_RGB32);
@@ -136,16 +170,13 @@ QImage DrawPrint(const PrintLayout &layout)
     }
     image.setDotsPerMeterX(DotsPerMetre(layout.dpi));
     image.setDotsPerMeterY(DotsPerMetre(layout.dpi));
-    Canvas canvas(image);
-    canvas.SetBrushColor(WHITE);
-    canvas.FillRect(0, 0, layout.width, layout.height);
-    canvas.SetBrushColor(BLACK);
-    for (const DotRect &bar : layout.bars) {
-        canvas.FillRect(bar.left, bar.top, bar.right, bar.bottom);
-    }
+    image.fill(WHITE);
+    PaintBars(image, layout.bars);
     if (!layout.texts.empty()) {
-        QPainter painter(&image);
-        PaintText(painter, layout);
+        const TextFace &face = TextFace::At(layout.textPixels);
+        for (const TextLine &line : layout.texts) {
+            face.Stamp(image, line.text, line.centreX - face.Advance(line.text) / 2, line.baseline);
+        }
     }
     return image;
 }

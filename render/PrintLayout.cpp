@@ -2,6 +2,7 @@
 #include "render/PrintLayout.h"
 
 #include "render/Request.h"
+#include "render/TextFace.h"
 
 #include <QFontMetricsF>
 
@@ -129,7 +130,7 @@ bool InGuard(const EanShape &shape, long long module)
 int FittingPixels(const std::string &text, int preferred, double width)
 {
     int pixels = std::max(preferred, 1);
-    while (pixels > 1 && QFontMetricsF(PrintFont(pixels)).horizontalAdvance(QString::fromLatin1(text)) > width) {
+    while (pixels > 1 && TextFace::At(pixels).Advance(text) > width) {
         pixels = std::max(1, static_cast<int>(pixels * 0.9));
     }
     return pixels;
@@ -141,7 +142,7 @@ void PlaceEanDigits(PrintLayout &layout, const std::string &digits, const EanSha
                     double baseline)
 {
     std::size_t next = 0;
-    const double advance = QFontMetricsF(PrintFont(layout.textPixels)).horizontalAdvance(QStringLiteral("0"));
+    const double advance = TextFace::At(layout.textPixels).Advance("0");
     if (digits.size() == 13) {
         layout.texts.push_back({digits.substr(0, 1), origin - m - advance / 2, baseline});
         next = 1;
@@ -179,8 +180,7 @@ PrintLayout LayOutLinear(int index, std::string_view elements, const std::string
             ean ? static_cast<int>(TEXT_PIXELS_PER_MODULE * m)
                 : FittingPixels(text, static_cast<int>(std::min<long long>(TEXT_PIXELS_PER_MODULE * m, INT_MAX)),
                                 available);
-        const QFontMetricsF metrics(PrintFont(layout.textPixels));
-        const QRectF ink = metrics.tightBoundingRect(QString::fromLatin1(ean ? "0123456789" : text.c_str()));
+        const QRectF ink = TextFace::At(layout.textPixels).Ink(ean ? "0123456789" : text);
         const double baseline = static_cast<double>(barHeight + m) - ink.top();
         if (ean) {
             PlaceEanDigits(layout, text, shape, static_cast<double>(origin), static_cast<double>(m), baseline);
