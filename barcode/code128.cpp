@@ -253,23 +253,15 @@ std::optional<CodeSet> StartCodeSet(char start)
     }
 }
 
-// Reads data token by token in the code sets the tokens select and hands each token's value, with the set it was
-// read in, to onValue. False at the first token that has no value in its set: the input is refused.
-template <typename ValueCall> bool ReadValues(std::string_view data, CodeSet start, ValueCall &&onValue)
+// The value whose pattern this is, or -1.
+int ValueOfPattern(std::string_view pattern)
 {
-    CodeSets sets{start, std::nullopt};
-    std::string upperName;
-    for (std::size_t pos = 0; pos < data.size();) {
-        const Token token = ReadToken(data, pos, upperName);
-        const int value = FindCode128Value(sets.current, token.text);
-        if (value < 0) {
-            return false;
+    for (std::size_t value = 0; value < PATTERNS.size(); ++value) {
+        if (PATTERNS[value] == pattern) {
+            return static_cast<int>(value);
         }
-        onValue(value, sets.current);
-        sets = NextCodeSets(sets, token.text);
-        pos += token.consumed;
     }
-    return true;
+    return -1;
 }
 
 // The character value stands for in codeSet, appended to text. Set C's values from 100 and every set's function
@@ -311,13 +303,19 @@ std::string EncodeCode128(std::string_view data, char start)
     std::string out(CHARACTER_LENGTH * (data.size() + 2) + STOP_PATTERN.size(), '0');
     char *end = PutPattern<CHARACTER_LENGTH>(out.data(), START_PATTERNS[startIndex]);
     int sum = (START_A_VALUE + static_cast<int>(startIndex)) % CHECK_MODULUS;
+    CodeSets sets{*startSet, std::nullopt};
+    std::string upperName;
     std::size_t position = 0;
-    const bool read = ReadValues(data, *startSet, [&](int value, CodeSet) {
+    for (std::size_t pos = 0; pos < data.size();) {
+        const Token token = ReadToken(data, pos, upperName);
+        const int value = FindCode128Value(sets.current, token.text);
+        if (value < 0) {
+            return {};
+        }
         sum = AddToCheckSum(sum, value, ++position);
         end = PutPattern<CHARACTER_LENGTH>(end, PATTERNS[value]);
-    });
-    if (!read) {
-        return {};
+        sets = NextCodeSets(sets, token.text);
+        pos += token.consumed;
     }
     end = PutPattern<CHARACTER_LENGTH>(end, PATTERNS[sum]);
     end = PutPattern<STOP_PATTERN.size()>(end, STOP_PATTERN);
@@ -325,13 +323,36 @@ std::string EncodeCode128(std::string_view data, char start)
     return out;
 }
 
+// Read back from the symbol the encoder wrote, as a scanner reads it, rather than from the escape language a second
+// time: the encoder's loop stays the only reader of data texts. A code-set change lasts; SHIFT reads the one
+// character after it in the other of sets A and B.
 std::string Code128Characters(std::string_view data, char start)
 {
-    const std::optional<CodeSet> startSet = StartCodeSet(start);
-    std::string text;
-    if (!startSet ||
-        !ReadValues(data, *startSet, [&](int value, CodeSet codeSet) { AppendCharacter(text, value, codeSet); })) {
+    const std::string elements = EncodeCode128(data, start);
+    if (elements.empty()) {
         return {};
+    }
+    CodeSet set = *StartCodeSet(start);
+    bool shifted = false;
+    std::string text;
+    // The data's symbol characters lie between the start character and the check character.
+    const std::size_t dataEnd = elements.size() - STOP_PATTERN.size() - CHARACTER_LENGTH;
+    for (std::size_t at = CHARACTER_LENGTH; at < dataEnd; at += CHARACTER_LENGTH) {
+        const int value = ValueOfPattern(std::string_view(elements).substr(at, CHARACTER_LENGTH));
+        const CodeSet readIn = !shifted ? set : set == CodeSet::A ? CodeSet::B : CodeSet::A;
+        shifted = false;
+        if (value < FIRST_FUNCTION_VALUE || readIn == CodeSet::C) {
+            AppendCharacter(text, value, readIn);
+        }
+        if (value < FIRST_FUNCTION_VALUE) {
+            continue;
+        }
+        const std::string_view name = FUNCTION_ENTRIES[value - FIRST_FUNCTION_VALUE][static_cast<std::size_t>(readIn)];
+        if (name == "SHIFT") {
+            shifted = true;
+        } else if (name == "CODEA" || name == "CODEB" || name == "CODEC") {
+            set = name == "CODEA" ? CodeSet::A : name == "CODEB" ? CodeSet::B : CodeSet::C;
+        }
     }
     return text;
 }
