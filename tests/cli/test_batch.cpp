@@ -401,8 +401,9 @@ TEST(BatchInput, HundredMegabyteLineFailsAloneWithoutBeingKept)
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, Lines({EAN8_4901234, "", EAN8_4901234}));
     EXPECT_EQ(outcome.err, "line 2: " + TOO_LONG + "\n" + FAILED_1);
-    // The program and its libraries take some 15 MB; a line held whole would take more than a hundred.
-    EXPECT_LT(outcome.peakKilobytes, 50 * 1024);
+    // The program and its libraries take some 15 MB, some 65 MB under the address sanitizer; a line held whole
+    // would take its own hundred on top of that.
+    EXPECT_LT(outcome.peakKilobytes, 100 * 1024);
 }
 
 // --- -j ----------------------------------------------------------------------------------------------------------
