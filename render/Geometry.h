@@ -63,22 +63,21 @@ constexpr long long PositionLeft(long long position, long long magnification)
 }
 
 // Calls run(top, bottom) for each run of adjacent dark thirds of mask, from the top down: the fewest rectangles
-// that cover the position's dark area, for vector output.
+// that cover the position's dark area, for vector output. THIRDS runs bottom first, so it is walked backwards.
 template <typename RunCall> void ForEachDarkRun(int mask, RunCall &&run)
 {
     int top = -1;
-    for (int third = 0; third < 3; ++third) {
-        const bool dark = std::any_of(THIRDS.begin(), THIRDS.end(),
-                                      [&](const Third &t) { return t.top == third && (mask & t.bit) != 0; });
+    for (auto third = THIRDS.rbegin(); third != THIRDS.rend(); ++third) {
+        const bool dark = (mask & third->bit) != 0;
         if (dark && top < 0) {
-            top = third;
+            top = third->top;
         } else if (!dark && top >= 0) {
-            run(top, third);
+            run(top, third->top);
             top = -1;
         }
     }
     if (top >= 0) {
-        run(top, 3);
+        run(top, THIRDS.front().bottom);
     }
 }
 

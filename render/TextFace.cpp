@@ -29,16 +29,16 @@ const TextFace &TextFace::At(int pixelSize)
 
 constexpr std::string_view DIGITS = "0123456789";
 
-TextFace::TextFace(int pixelSize)
-    : pixelSize_(pixelSize), font_(PrintFont(pixelSize)), metrics_(font_),
-      digitInk_(metrics_.tightBoundingRect(QString::fromLatin1(DIGITS.data(), DIGITS.size())))
-{
-}
+TextFace::TextFace(int pixelSize) : pixelSize_(pixelSize), font_(PrintFont(pixelSize)), metrics_(font_) {}
 
+// Measuring ink is dear; a size tried and dropped while fitting a long text never pays for the digits'.
 QRectF TextFace::Ink(std::string_view text) const
 {
     if (text == DIGITS) {
-        return digitInk_;
+        if (!digitInk_) {
+            digitInk_ = metrics_.tightBoundingRect(QString::fromLatin1(DIGITS.data(), DIGITS.size()));
+        }
+        return *digitInk_;
     }
     return metrics_.tightBoundingRect(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
 }

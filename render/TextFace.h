@@ -23,7 +23,8 @@ public:
     const QFont &Font() const { return font_; }
     // The width of a printable ASCII text.
     double Advance(std::string_view text) const;
-    // The ink of a text relative to its pen at (0, baseline 0); the digits' is kept, as every EAN asks for it.
+    // The ink of a text relative to its pen at (0, baseline 0); the digits' is kept once asked for, as every EAN
+    // asks for it.
     QRectF Ink(std::string_view text) const;
 
     // Black where the painter would paint text in black, its pen starting at (x, baseline) rounded to the nearest
@@ -45,7 +46,7 @@ private:
     int pixelSize_;
     QFont font_;
     QFontMetricsF metrics_;
-    QRectF digitInk_;
+    mutable std::optional<QRectF> digitInk_;
     mutable std::array<std::optional<std::vector<Run>>, 128> glyphs_;
 };
 
