@@ -186,7 +186,7 @@ void OursInProcess(benchmark::State &state)
     const Workspace &workspace = TheWorkspace();
     const cli::Options options =
         cli::ParseOptions({"-t", "ean", "-m", "2", "--batch", "-o", (workspace.OutputFolder() / "{n}.png").string()});
-    const std::unique_ptr<QGuiApplication> fonts = cli::FontApplication(options);
+    const std::unique_ptr<QGuiApplication> pdf = cli::PdfApplication(options);
     for (auto _ : state) {
         workspace.EmptyOutput();
         std::FILE *in = std::fopen(workspace.NumbersFile().c_str(), "rb");

@@ -18,11 +18,9 @@ void QtErrorsOnly(QtMsgType type, const QMessageLogContext &, const QString &mes
     }
 }
 
-bool NeedsFonts(const Options &options)
+bool WritesPdf(const Options &options)
 {
-    const bool linear = render::ReadingOf(options.symbology) == render::ElementReading::Linear;
-    return options.output && !options.picture &&
-           ((options.text && linear) || options.format == render::ImageFormat::Pdf);
+    return options.output && !options.picture && options.format == render::ImageFormat::Pdf;
 }
 
 } // namespace
@@ -39,9 +37,9 @@ QByteArray ImageFileOf(const Options &options, const std::string &elements, std:
     return render::PrintFile(render::LayOutPrint(options.symbology, elements, text, options.size), options.format);
 }
 
-std::unique_ptr<QGuiApplication> FontApplication(const Options &options)
+std::unique_ptr<QGuiApplication> PdfApplication(const Options &options)
 {
-    if (!NeedsFonts(options) || QGuiApplication::instance() != nullptr) {
+    if (!WritesPdf(options) || QGuiApplication::instance() != nullptr) {
         return nullptr;
     }
     // The application keeps argc by reference and reads argv for as long as it lives.

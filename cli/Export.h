@@ -16,9 +16,9 @@ namespace cli {
 // throws (std::length_error for a symbol too large, std::bad_alloc).
 QByteArray ImageFileOf(const Options &options, const std::string &elements, std::string_view data);
 
-// The human-readable text and the PDF writer are laid out with Qt's fonts, which need an application object. For
-// options that write such a file this makes one on the offscreen platform, so no display is needed; otherwise
-// nothing. Keep it for as long as files are written.
-std::unique_ptr<QGuiApplication> FontApplication(const Options &options);
+// Qt's PDF writer needs an application object (the raster and SVG files do not). For options that write a PDF this
+// makes one on the offscreen platform, so no display is needed; otherwise nothing. Keep it for as long as files
+// are written.
+std::unique_ptr<QGuiApplication> PdfApplication(const Options &options);
 
 } // namespace cli

@@ -1,7 +1,8 @@
-// Whole-file writes with POSIX calls: the temporary file is made with O_EXCL beside its target, so that it lies on
-// the same file system and the rename is atomic, and so that an existing file is never taken for it. The data is
-// not synced to the disk: a batch writes thousands of files, and what it must never leave is a truncated file under
-// the target's name, which the rename alone prevents.
+// Whole-file writes with POSIX calls. A new file and a temporary one are made with O_EXCL, so that an existing
+// file is never taken for either; the temporary file lies beside its target, on the same file system, so that the
+// rename is atomic. A batch into an empty folder makes only new files, which need neither a temporary name nor a
+// rename: the two cost a third of a small file's writing. The data is not synced to the disk: a batch writes
+// thousands of files, and what it must never leave is a truncated file under the target's name.
 #include "cli/FileWriter.h"
 
 #include <atomic>
@@ -116,6 +117,22 @@ std::string WriteAndRename(const std::string &path, const std::string &destinati
     return {};
 }
 
+// Writes data to a file made for it under path, which named no file a moment before; removes it again if the
+// write fails. Should a file appear under the name meanwhile, it is replaced as any existing file is.
+std::string WriteNew(const std::string &path, const QByteArray &data)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return errno == EEXIST ? WriteAndRename(path, path, nullptr, data) : Failure(path, errno);
+    }
+    const int error = WriteAndClose(fd, data);
+    if (error != 0) {
+        ::unlink(path.c_str());
+        return Failure(path, error);
+    }
+    return {};
+}
+
 // The file a symbolic link finally names, so that the link stays a link.
 std::string Resolved(const std::string &path)
 {
@@ -129,7 +146,7 @@ std::string WriteFileWhole(const std::string &path, const QByteArray &data)
 {
     struct stat entry = {};
     if (::lstat(path.c_str(), &entry) != 0) {
-        return errno == ENOENT ? WriteAndRename(path, path, nullptr, data) : Failure(path, errno);
+        return errno == ENOENT ? WriteNew(path, data) : Failure(path, errno);
     }
     if (!S_ISLNK(entry.st_mode)) {
         return S_ISREG(entry.st_mode) ? WriteAndRename(path, path, &entry, data) : WriteInPlace(path, data);

@@ -1,7 +1,8 @@
-// Image files written whole or not at all. A file is written under a temporary name in its folder and renamed
-// over its name once complete, so that a failed write (a full disk, an error mid-way, a folder that cannot take a
-// new file) leaves what was there before and no partial file. A name that is not a regular file, such as
-// /dev/full, /dev/null or a FIFO, is written directly and never renamed over or removed.
+// Image files written whole or not at all, so that a failed write (a full disk, an error mid-way, a folder that
+// cannot take a new file) leaves what was there before and no partial file. A name that no file has yet is created
+// for this write alone and removed again if the write fails. An existing file is written under a temporary name in
+// its folder and renamed over its name once complete. A name that is not a regular file, such as /dev/full,
+// /dev/null or a FIFO, is written directly and never renamed over or removed.
 #pragma once
 
 #include <QByteArray>

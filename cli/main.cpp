@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
     if (options.sizeNote) {
         std::fprintf(stderr, "barcode-encode: %s\n", options.sizeNote->c_str());
     }
-    const std::unique_ptr<QGuiApplication> fonts = cli::FontApplication(options);
+    const std::unique_ptr<QGuiApplication> pdf = cli::PdfApplication(options);
     if (options.batch) {
         return cli::EncodeBatch(options, stdin, stdout, stderr);
     }

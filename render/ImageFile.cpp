@@ -2,6 +2,7 @@
 // symbol is drawn from its print layout, the same rectangles and text in every format.
 #include "render/ImageFile.h"
 
+#include "render/Bitmap.h"
 #include "render/Png.h"
 #include "render/TextFace.h"
 
@@ -24,7 +25,6 @@ namespace render {
 namespace {
 
 constexpr QRgb WHITE = qRgb(255, 255, 255);
-constexpr QRgb BLACK = qRgb(0, 0, 0);
 
 char Lower(char c)
 {
@@ -80,31 +80,31 @@ std::string Escaped(const std::string &text)
 
 // Rows between the same bar ends are alike: each band's first row is painted and copied down the band, so a linear
 // symbol's bars cost a row or two of painting and a few hundred row copies.
-void PaintBars(QImage &image, const std::vector<DotRect> &bars)
+void PaintBars(QImage &bitmap, const std::vector<DotRect> &bars)
 {
     std::vector<int> edges;
     for (const DotRect &bar : bars) {
-        edges.push_back(std::clamp(bar.top, 0, image.height()));
-        edges.push_back(std::clamp(bar.bottom, 0, image.height()));
+        edges.push_back(std::clamp(bar.top, 0, bitmap.height()));
+        edges.push_back(std::clamp(bar.bottom, 0, bitmap.height()));
     }
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-    const std::size_t rowBytes = static_cast<std::size_t>(image.width()) * sizeof(QRgb);
+    const BlackPen pen(bitmap);
+    uchar *bits = bitmap.bits();
+    const auto rowBytes = static_cast<std::size_t>(bitmap.bytesPerLine());
     for (std::size_t band = 0; band + 1 < edges.size(); ++band) {
         const int top = edges[band];
         const int bottom = edges[band + 1];
-        auto *first = reinterpret_cast<QRgb *>(image.scanLine(top));
         bool painted = false;
         for (const DotRect &bar : bars) {
-            const int left = std::clamp(bar.left, 0, image.width());
-            const int right = std::clamp(bar.right, 0, image.width());
-            if (bar.top <= top && bar.bottom >= bottom && left < right) {
-                std::fill(first + left, first + right, BLACK);
+            if (bar.top <= top && bar.bottom >= bottom && bar.left < bar.right) {
+                pen.Run(top, bar.left, bar.right);
                 painted = true;
             }
         }
+        const uchar *first = bits + static_cast<std::size_t>(top) * rowBytes;
         for (int y = top + 1; painted && y < bottom; ++y) {
-            std::memcpy(image.scanLine(y), first, rowBytes);
+            std::memcpy(bits + static_cast<std::size_t>(y) * rowBytes, first, rowBytes);
         }
     }
 }
@@ -116,7 +116,7 @@ void PaintText(QPainter &painter, const PrintLayout &layout)
         return;
     }
     const TextFace &face = TextFace::At(layout.textPixels);
-    painter.setFont(face.Font());
+    painter.setFont(PrintFont(layout.textPixels));
     painter.setPen(Qt::black);
     for (const TextLine &line : layout.texts) {
         painter.drawText(QPointF(line.centreX - face.Advance(line.text) / 2, line.baseline),
@@ -161,24 +161,21 @@ std::optional<ImageFormat> FormatOfFileName(std::string_view name)
     return std::nullopt;
 }
 
-// Bars are whole dots, set straight into the bitmap; only the text needs a painter.
+// Bars are whole dots, set straight into the bitmap, and the text's characters are stamped as runs of dots.
 QImage DrawPrint(const PrintLayout &layout)
 {
-    QImage image(layout.width, layout.height, QImage::Format_RGB32);
-    if (image.isNull()) {
-        throw std::bad_alloc();
-    }
-    image.setDotsPerMeterX(DotsPerMetre(layout.dpi));
-    image.setDotsPerMeterY(DotsPerMetre(layout.dpi));
-    image.fill(WHITE);
-    PaintBars(image, layout.bars);
+    QImage bitmap = WhiteBitmap(layout.width, layout.height);
+    bitmap.setDotsPerMeterX(DotsPerMetre(layout.dpi));
+    bitmap.setDotsPerMeterY(DotsPerMetre(layout.dpi));
+    PaintBars(bitmap, layout.bars);
     if (!layout.texts.empty()) {
         const TextFace &face = TextFace::At(layout.textPixels);
+        const BlackPen pen(bitmap);
         for (const TextLine &line : layout.texts) {
-            face.Stamp(image, line.text, line.centreX - face.Advance(line.text) / 2, line.baseline);
+            face.Stamp(pen, line.text, line.centreX - face.Advance(line.text) / 2, line.baseline);
         }
     }
-    return image;
+    return bitmap;
 }
 
 // The view box counts dots, so every rectangle is in whole numbers; width and height give the size in millimetres.
@@ -241,16 +238,27 @@ QByteArray PdfDocument(const PrintLayout &layout)
     return data;
 }
 
-// Binary PBM: rows of bits, most significant first, 1 for black, each row padded to whole bytes.
+// Binary PBM: rows of bits, most significant first, 1 for black, each row padded to whole bytes with zeros. A
+// bitmap's rows are the same bits the other way round.
 QByteArray PbmData(const QImage &image)
 {
     QByteArray data = "P4\n" + QByteArray::number(image.width()) + ' ' + QByteArray::number(image.height()) + '\n';
     const int rowBytes = (image.width() + 7) / 8;
+    const auto lastByteBits = static_cast<char>(0xFF << (rowBytes * 8 - image.width()));
+    const bool bitmap = IsBitmap(image);
     for (int y = 0; y < image.height(); ++y) {
         QByteArray row(rowBytes, '\0');
-        for (int x = 0; x < image.width(); ++x) {
-            if (qGray(image.pixel(x, y)) < 128) {
-                row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+        if (bitmap) {
+            const uchar *bits = image.constScanLine(y);
+            for (int byte = 0; byte < rowBytes; ++byte) {
+                row[byte] = static_cast<char>(~bits[byte]);
+            }
+            row[rowBytes - 1] = static_cast<char>(row[rowBytes - 1] & lastByteBits);
+        } else {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 128) {
+                    row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+                }
             }
         }
         data += row;

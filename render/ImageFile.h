@@ -35,8 +35,8 @@ enum class ImageFormat { Png, Svg, Pdf, Pbm };
 // The format a file name's extension names (".png", ".svg", ".pdf", ".pbm", in any case), or nothing.
 std::optional<ImageFormat> FormatOfFileName(std::string_view name);
 
-// The print layout on a white raster of its size, one pixel a dot, its resolution recorded in the image. Raises
-// std::bad_alloc when the pixels cannot be had.
+// The print layout as a bitmap (Bitmap.h) of its size, one bit a dot, its resolution recorded in the image. Raises
+// std::bad_alloc when the bits cannot be had.
 QImage DrawPrint(const PrintLayout &layout);
 
 // The print layout as SVG, sized in millimetres: a white background, one black rectangle per bar, the text.

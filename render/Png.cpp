@@ -1,6 +1,8 @@
-// The PNG writer: the image's form found from its pixels, the rows packed in that form, and the image data
-// compressed by a deflate encoder made for symbols (see ImageData).
+// The PNG writer: a bitmap's rows taken as they are, any other image's form found from its pixels and its rows
+// packed in that form, and the image data compressed by a deflate encoder made for symbols (see ImageData).
 #include "render/Png.h"
+
+#include "render/Bitmap.h"
 
 #include <zlib.h>
 
@@ -274,10 +276,23 @@ static_assert(LENGTH_BASES.size() == LENGTH_EXTRA_BITS.size() && LENGTH_BASES.ba
 static_assert(DISTANCE_BASES.size() == DISTANCE_EXTRA_BITS.size());
 
 // The code whose range holds value: the last base not above it.
-template <std::size_t N> std::size_t CodeFor(const std::array<std::uint16_t, N> &bases, std::size_t value)
+template <std::size_t N> constexpr std::size_t CodeFor(const std::array<std::uint16_t, N> &bases, std::size_t value)
 {
-    return static_cast<std::size_t>(std::upper_bound(bases.begin(), bases.end(), value) - bases.begin()) - 1;
+    std::size_t code = 0;
+    while (code + 1 < N && bases[code + 1] <= value) {
+        ++code;
+    }
+    return code;
 }
+
+// The length code of every match length, looked up: a symbol's rows make hundreds of matches.
+constexpr std::array<std::uint8_t, MAX_MATCH + 1> LENGTH_CODES = [] {
+    std::array<std::uint8_t, MAX_MATCH + 1> codes{};
+    for (std::size_t length = MIN_MATCH; length <= MAX_MATCH; ++length) {
+        codes[length] = static_cast<std::uint8_t>(CodeFor(LENGTH_BASES, length));
+    }
+    return codes;
+}();
 
 // Bits packed least significant first, as deflate packs them.
 class BitWriter
@@ -285,14 +300,18 @@ class BitWriter
 public:
     explicit BitWriter(std::vector<unsigned char> &out) : out_(out) {}
 
+    // Bits go out four bytes at a time: fewer than 32 wait, and no code with its extra bits is longer than 32.
     void Put(unsigned bits, int length)
     {
         pending_ |= static_cast<std::uint64_t>(bits) << count_;
         count_ += length;
-        while (count_ >= 8) {
-            out_.push_back(static_cast<unsigned char>(pending_));
-            pending_ >>= 8;
-            count_ -= 8;
+        if (count_ >= 32) {
+            const std::array<unsigned char, 4> bytes = {
+                static_cast<unsigned char>(pending_), static_cast<unsigned char>(pending_ >> 8),
+                static_cast<unsigned char>(pending_ >> 16), static_cast<unsigned char>(pending_ >> 24)};
+            out_.insert(out_.end(), bytes.begin(), bytes.end());
+            pending_ >>= 32;
+            count_ -= 32;
         }
     }
 
@@ -300,7 +319,7 @@ public:
 
     void Match(std::size_t length, std::size_t distance)
     {
-        const std::size_t lengthCode = CodeFor(LENGTH_BASES, length);
+        const std::size_t lengthCode = LENGTH_CODES[length];
         Symbol(FIRST_LENGTH_CODE + lengthCode);
         Put(static_cast<unsigned>(length - LENGTH_BASES[lengthCode]), LENGTH_EXTRA_BITS[lengthCode]);
         const std::size_t distanceCode = CodeFor(DISTANCE_BASES, distance);
@@ -311,8 +330,9 @@ public:
     // Pads the last byte with zeros.
     void Flush()
     {
-        if (count_ > 0) {
+        for (; count_ > 0; count_ -= 8) {
             out_.push_back(static_cast<unsigned char>(pending_));
+            pending_ >>= 8;
         }
         pending_ = 0;
         count_ = 0;
@@ -347,6 +367,10 @@ std::size_t SameBytes(const unsigned char *a, const unsigned char *b, std::size_
 // row above, and to the same byte of the pixel before (the byte before, in a 1-bit row). A symbol's rows repeat and
 // its rows are runs, so these two find nearly all there is to find. zlib's general deflate, at its fastest level,
 // cost five times as much on a batch of symbols and made larger files; zlib gives the checksums.
+//
+// Most of a symbol's rows repeat the row above, and the caller says so (SameRow): such rows are neither copied nor
+// compared nor summed byte by byte, but become back-references of the longest length and their checksum is summed
+// from the row's.
 class ImageData
 {
 public:
@@ -364,16 +388,33 @@ public:
     // A row of rowSize - 1 bytes, after its filter type.
     void Row(unsigned char filter, const unsigned char *bytes)
     {
+        CompressSameRows();
         if (segment_.size() + rowSize_ > SEGMENT_BYTES && segment_.size() > history_) {
             Compress();
         }
-        segment_.push_back(filter);
-        segment_.insert(segment_.end(), bytes, bytes + rowSize_ - 1);
+        const std::size_t at = segment_.size();
+        segment_.resize(at + rowSize_);
+        segment_[at] = filter;
+        std::memcpy(segment_.data() + at + 1, bytes, rowSize_ - 1);
+    }
+
+    // A row the same as the row before, filter type included. The first row has none before it.
+    void SameRow()
+    {
+        if (!rowsReach_) {
+            // Too far back to refer to: the row is given again.
+            const std::vector<unsigned char> last(segment_.end() - static_cast<std::ptrdiff_t>(rowSize_),
+                                                  segment_.end());
+            Row(last.front(), last.data() + 1);
+            return;
+        }
+        ++sameRows_;
     }
 
     // The whole zlib stream.
     std::vector<unsigned char> Finish()
     {
+        CompressSameRows();
         Compress();
         bits_.Symbol(END_OF_BLOCK);
         bits_.Flush();
@@ -384,19 +425,30 @@ public:
     }
 
 private:
-    // Compresses the segment's new bytes and keeps its last row, which the next segment's first row refers to.
-    void Compress()
+    // The checksum of the segment's new rows.
+    void Checksum()
     {
         const unsigned char *data = segment_.data();
-        adler_ = adler32_z(adler_, data + history_, segment_.size() - history_);
+        for (std::size_t at = history_; at < segment_.size(); at += rowSize_) {
+            rowAdler_ = adler32_z(adler32_z(0, nullptr, 0), data + at, rowSize_);
+            adler_ = adler32_combine(adler_, rowAdler_, static_cast<z_off_t>(rowSize_));
+        }
+    }
+
+    // Compresses the segment's new bytes and keeps its last row, which the next row refers to. A byte that differs
+    // from the one a back-reference would start at is a literal without further looking.
+    void Compress()
+    {
+        Checksum();
+        const unsigned char *data = segment_.data();
         for (std::size_t at = history_; at < segment_.size();) {
             const std::size_t most = std::min(MAX_MATCH, segment_.size() - at);
             std::size_t length = 0;
             std::size_t distance = rowSize_;
-            if (rowsReach_ && at >= rowSize_) {
+            if (rowsReach_ && at >= rowSize_ && data[at] == data[at - rowSize_]) {
                 length = SameBytes(data + at, data + at - rowSize_, most);
             }
-            if (at >= pixelSize_ && length < most) {
+            if (at >= pixelSize_ && length < most && data[at] == data[at - pixelSize_]) {
                 const std::size_t run = SameBytes(data + at, data + at - pixelSize_, most);
                 if (run > length) {
                     length = run;
@@ -416,34 +468,118 @@ private:
         history_ = kept;
     }
 
+    // The rows said to be the same as the last one: back-references a row back, each as long as may be, the last
+    // two shortened so that none is shorter than a back-reference may be.
+    void CompressSameRows()
+    {
+        if (sameRows_ == 0) {
+            return;
+        }
+        Compress();
+        adler_ = adler32_combine(adler_, CopiesChecksum(sameRows_), static_cast<z_off_t>(sameRows_ * rowSize_));
+        for (std::size_t left = sameRows_ * rowSize_; left > 0;) {
+            std::size_t length = std::min(MAX_MATCH, left);
+            if (left - length > 0 && left - length < MIN_MATCH) {
+                length = left - MIN_MATCH;
+            }
+            bits_.Match(length, rowSize_);
+            left -= length;
+        }
+        sameRows_ = 0;
+    }
+
+    // The checksum of count copies of the last row, doubled up from the row's own.
+    uLong CopiesChecksum(std::size_t count) const
+    {
+        uLong copies = adler32_z(0, nullptr, 0);
+        uLong power = rowAdler_;
+        std::size_t powerBytes = rowSize_;
+        for (; count > 0; count >>= 1) {
+            if ((count & 1) != 0) {
+                copies = adler32_combine(copies, power, static_cast<z_off_t>(powerBytes));
+            }
+            if (count > 1) {
+                power = adler32_combine(power, power, static_cast<z_off_t>(powerBytes));
+                powerBytes *= 2;
+            }
+        }
+        return copies;
+    }
+
     const std::size_t rowSize_;
     const std::size_t pixelSize_;
     const bool rowsReach_;
     std::vector<unsigned char> segment_;
     std::size_t history_ = 0;
+    std::size_t sameRows_ = 0;
     std::vector<unsigned char> stream_;
     BitWriter bits_;
     uLong adler_ = adler32_z(0, nullptr, 0);
+    uLong rowAdler_ = adler_;
 };
 
-// Every row with no filter: the back-references to the row above do what the filters would.
-void AppendPixels(QByteArray &out, const QImage &image, PixelForm form, const std::vector<bool> &repeated)
+// The compressed stream in IDAT chunks.
+void AppendImageData(QByteArray &out, const std::vector<unsigned char> &stream)
 {
-    const int bitsPerPixel = HeaderOf(form).bitsPerPixel;
-    const std::size_t rowBytes = (static_cast<std::size_t>(image.width()) * bitsPerPixel + 7) / 8;
-    std::vector<unsigned char> row(rowBytes);
-    ImageData data(rowBytes + 1, static_cast<std::size_t>(std::max(1, bitsPerPixel / 8)));
-    for (int y = 0; y < image.height(); ++y) {
-        // A repeated row packs to the bytes already in row.
-        if (!repeated[static_cast<std::size_t>(y)]) {
-            PackRow(RowOf(image, y), image.width(), form, row.data());
-        }
-        data.Row(FILTER_NONE, row.data());
-    }
-    const std::vector<unsigned char> stream = data.Finish();
     for (std::size_t at = 0; at < stream.size(); at += IDAT_BYTES) {
         AppendChunk(out, "IDAT", stream.data() + at, std::min(IDAT_BYTES, stream.size() - at));
     }
+}
+
+std::size_t RowBytes(const QImage &image, PixelForm form)
+{
+    return (static_cast<std::size_t>(image.width()) * HeaderOf(form).bitsPerPixel + 7) / 8;
+}
+
+// Every row with no filter: the back-references to the row above do what the filters would.
+std::vector<unsigned char> PixelData(const QImage &image, PixelForm form, const std::vector<bool> &repeated)
+{
+    const std::size_t rowBytes = RowBytes(image, form);
+    std::vector<unsigned char> row(rowBytes);
+    ImageData data(rowBytes + 1, static_cast<std::size_t>(std::max(1, HeaderOf(form).bitsPerPixel / 8)));
+    for (int y = 0; y < image.height(); ++y) {
+        if (repeated[static_cast<std::size_t>(y)]) {
+            data.SameRow();
+        } else {
+            PackRow(RowOf(image, y), image.width(), form, row.data());
+            data.Row(FILTER_NONE, row.data());
+        }
+    }
+    return data.Finish();
+}
+
+// A bitmap's rows are already 1-bit greyscale rows; only the bits past the last dot are set to zero.
+std::vector<unsigned char> BitmapData(const QImage &bitmap)
+{
+    const std::size_t rowBytes = RowBytes(bitmap, PixelForm::Bilevel);
+    const auto lastByteBits =
+        static_cast<unsigned char>(0xFF << (rowBytes * 8 - static_cast<std::size_t>(bitmap.width())));
+    std::vector<unsigned char> row(rowBytes);
+    ImageData data(rowBytes + 1, 1);
+    const uchar *bits = bitmap.constBits();
+    const auto bytesPerLine = static_cast<std::size_t>(bitmap.bytesPerLine());
+    for (int y = 0; y < bitmap.height(); ++y, bits += bytesPerLine) {
+        if (y > 0 && std::memcmp(bits, bits - bytesPerLine, rowBytes) == 0) {
+            data.SameRow();
+            continue;
+        }
+        std::memcpy(row.data(), bits, rowBytes);
+        row.back() &= lastByteBits;
+        data.Row(FILTER_NONE, row.data());
+    }
+    return data.Finish();
+}
+
+QByteArray PngFile(const QImage &image, PixelForm form, int dotsPerMetre, const std::vector<unsigned char> &stream)
+{
+    QByteArray out(SIGNATURE.data(), SIGNATURE.size());
+    AppendHeader(out, image, form);
+    if (dotsPerMetre > 0) {
+        AppendResolution(out, dotsPerMetre);
+    }
+    AppendImageData(out, stream);
+    AppendChunk(out, "IEND", nullptr, 0);
+    return out;
 }
 
 } // namespace
@@ -455,26 +591,22 @@ int DotsPerMetre(int dotsPerInch)
 
 QByteArray PngData(const QImage &source, int dotsPerMetre)
 {
+    if (source.isNull()) {
+        throw std::invalid_argument("a PNG image needs at least one pixel");
+    }
+    if (IsBitmap(source)) {
+        return PngFile(source, PixelForm::Bilevel, dotsPerMetre, BitmapData(source));
+    }
     const bool usable = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32;
     const QImage image =
         usable ? source
                : source.convertToFormat(source.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (source.isNull()) {
-        throw std::invalid_argument("a PNG image needs at least one pixel");
-    }
     if (image.isNull()) {
         throw std::bad_alloc();
     }
     const std::vector<bool> repeated = RepeatedRows(image);
     const PixelForm form = FormOf(image, repeated);
-    QByteArray out(SIGNATURE.data(), SIGNATURE.size());
-    AppendHeader(out, image, form);
-    if (dotsPerMetre > 0) {
-        AppendResolution(out, dotsPerMetre);
-    }
-    AppendPixels(out, image, form, repeated);
-    AppendChunk(out, "IEND", nullptr, 0);
-    return out;
+    return PngFile(image, form, dotsPerMetre, PixelData(image, form, repeated));
 }
 
 } // namespace render

@@ -11,10 +11,10 @@ namespace render {
 // Pixels per metre for a resolution in dots per inch, rounded, as a PNG pHYs chunk counts them.
 int DotsPerMetre(int dotsPerInch);
 
-// The image as PNG in the smallest form that keeps every pixel: 1-bit greyscale when each pixel is black or white,
-// 8-bit greyscale when each is grey, 8-bit RGB otherwise, RGBA when some pixel is not opaque. dotsPerMetre > 0
-// writes a pHYs chunk with that resolution both ways; 0 writes none. Raises std::invalid_argument for an empty
-// image and std::bad_alloc when the memory cannot be had.
+// The image as PNG in the smallest form that keeps every pixel: 1-bit greyscale for a bitmap (Bitmap.h) or when
+// each pixel is black or white, 8-bit greyscale when each is grey, 8-bit RGB otherwise, RGBA when some pixel is not
+// opaque. dotsPerMetre > 0 writes a pHYs chunk with that resolution both ways; 0 writes none. Raises
+// std::invalid_argument for an empty image and std::bad_alloc when the memory cannot be had.
 QByteArray PngData(const QImage &image, int dotsPerMetre);
 
 } // namespace render

@@ -264,12 +264,11 @@ QuietZone QuietZoneOf(int index, std::string_view elements)
     return LinearModules(elements) == EAN13_MODULES ? EAN13_QUIET : EAN8_QUIET;
 }
 
-// Raster text is drawn without anti-aliasing, so that a symbol with its text stays black and white.
+// Unhinted, as the layout measures the text.
 QFont PrintFont(int pixelSize)
 {
     QFont font(FACE);
     font.setPixelSize(std::max(pixelSize, 1));
-    font.setStyleStrategy(QFont::NoAntialias);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }

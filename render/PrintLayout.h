@@ -88,13 +88,13 @@ struct PrintLayout
     std::vector<TextLine> texts;
 };
 
-// The face of the human-readable text (OCR-B) at pixelSize dots.
+// The face of the human-readable text (OCR-B) at pixelSize dots, for a painter; it needs a QGuiApplication.
 QFont PrintFont(int pixelSize);
 
 // The symbol of element string elements (symbology index), sized by size, with text printed under a linear symbol
-// when text is not empty. Measuring the text needs a QGuiApplication. Raises EConvertError for a character of the
-// element string that is not a digit, and std::length_error when the symbol would be larger than
-// MAX_IMAGE_PIXELS or the int range.
+// when text is not empty. Raises EConvertError for a character of the element string that is not a digit,
+// std::length_error when the symbol would be larger than MAX_IMAGE_PIXELS or the int range, and std::runtime_error
+// when the text's face cannot be read.
 PrintLayout LayOutPrint(int index, std::string_view elements, const std::string &text, const PrintSize &size);
 
 } // namespace render

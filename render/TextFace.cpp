@@ -1,108 +1,220 @@
-// Rasterised once, a character is a handful of runs to copy: the painter sets the same pixels, far more slowly.
+// The face's outlines are read once per thread in font units; advances and ink scale with the size, as nothing is
+// hinted, and only the dots of a character are rendered per size.
 #include "render/TextFace.h"
 
-#include "render/PrintLayout.h"
-
-#include <QPainter>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace render {
 namespace {
 
-constexpr QRgb BLACK = qRgb(0, 0, 0);
+// Where Debian's fonts-ocr-b puts the face; elsewhere the font configuration is asked for it by name, which costs
+// a few milliseconds of reading its caches.
+constexpr const char *OCR_B_FILE = "/usr/share/fonts/opentype/ocr-b/OCRB.otf";
+constexpr const char *OCR_B_FAMILY = "OCR B";
+constexpr int ASCII = 128;
+
+// A character's box in font units, y up from the baseline.
+struct DesignMetrics
+{
+    long advance = 0;
+    bool inked = false;
+    long left = 0;
+    long right = 0;
+    long top = 0;
+    long bottom = 0;
+};
+
+// The file of the face that best matches OCR-B in the font configuration, or empty.
+std::string ConfiguredFile()
+{
+    std::string file;
+    FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>(OCR_B_FAMILY));
+    if (pattern == nullptr) {
+        return file;
+    }
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern *match = FcFontMatch(nullptr, pattern, &result);
+    FcChar8 *name = nullptr;
+    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &name) == FcResultMatch) {
+        file = reinterpret_cast<const char *>(name);
+    }
+    if (match != nullptr) {
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+// One thread's FreeType library and face, which FreeType lets no two threads share, and the face's metrics.
+class FontFile
+{
+public:
+    FontFile()
+    {
+        if (FT_Init_FreeType(&library_) != 0) {
+            throw std::runtime_error("FreeType cannot be started");
+        }
+        if (FT_New_Face(library_, OCR_B_FILE, 0, &face_) != 0) {
+            const std::string configured = ConfiguredFile();
+            if (configured.empty() || FT_New_Face(library_, configured.c_str(), 0, &face_) != 0) {
+                FT_Done_FreeType(library_);
+                throw std::runtime_error("the OCR-B face of the human-readable text cannot be read");
+            }
+        }
+        for (int c = ' '; c < ASCII - 1; ++c) {
+            metrics_[static_cast<std::size_t>(c)] = Measured(static_cast<char>(c));
+        }
+    }
+    ~FontFile()
+    {
+        FT_Done_Face(face_);
+        FT_Done_FreeType(library_);
+    }
+    FontFile(const FontFile &) = delete;
+    FontFile &operator=(const FontFile &) = delete;
+
+    static FontFile &OfThisThread()
+    {
+        thread_local FontFile file;
+        return file;
+    }
+
+    FT_Face Face() const { return face_; }
+    int UnitsPerEm() const { return std::max<int>(face_->units_per_EM, 1); }
+    const DesignMetrics &Metrics(char c) const { return metrics_[static_cast<unsigned char>(c) & (ASCII - 1)]; }
+
+private:
+    DesignMetrics Measured(char c) const
+    {
+        if (FT_Load_Char(face_, static_cast<unsigned char>(c), FT_LOAD_NO_SCALE) != 0) {
+            return {};
+        }
+        const FT_Glyph_Metrics &glyph = face_->glyph->metrics;
+        const bool inked = glyph.width > 0 && glyph.height > 0;
+        return {glyph.horiAdvance,  inked,
+                glyph.horiBearingX, glyph.horiBearingX + glyph.width,
+                glyph.horiBearingY, glyph.horiBearingY - glyph.height};
+    }
+
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+    std::array<DesignMetrics, ASCII> metrics_{};
+};
 
 } // namespace
 
 const TextFace &TextFace::At(int pixelSize)
 {
     thread_local std::map<int, std::unique_ptr<TextFace>> faces;
-    std::unique_ptr<TextFace> &face = faces[pixelSize];
+    std::unique_ptr<TextFace> &face = faces[std::max(pixelSize, 1)];
     if (!face) {
-        face.reset(new TextFace(pixelSize));
+        face.reset(new TextFace(std::max(pixelSize, 1)));
     }
     return *face;
 }
 
-constexpr std::string_view DIGITS = "0123456789";
-
-TextFace::TextFace(int pixelSize) : pixelSize_(pixelSize), font_(PrintFont(pixelSize)), metrics_(font_) {}
-
-// Measuring ink is dear; a size tried and dropped while fitting a long text never pays for the digits'.
-QRectF TextFace::Ink(std::string_view text) const
+TextFace::TextFace(int pixelSize)
+    : pixelSize_(pixelSize), scale_(static_cast<double>(pixelSize) / FontFile::OfThisThread().UnitsPerEm())
 {
-    if (text == DIGITS) {
-        if (!digitInk_) {
-            digitInk_ = metrics_.tightBoundingRect(QString::fromLatin1(DIGITS.data(), DIGITS.size()));
-        }
-        return *digitInk_;
-    }
-    return metrics_.tightBoundingRect(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 double TextFace::Advance(std::string_view text) const
 {
-    double advance = 0;
+    const FontFile &file = FontFile::OfThisThread();
+    long units = 0;
     for (const char c : text) {
-        advance += metrics_.horizontalAdvance(QLatin1Char(c));
+        units += file.Metrics(c).advance;
     }
-    return advance;
+    return static_cast<double>(units) * scale_;
 }
 
-// The character is drawn on a canvas wide and deep enough for any overhang, its pen a size in from the left and
-// two sizes down; every dark pixel becomes part of a run.
+QRectF TextFace::Ink(std::string_view text) const
+{
+    const FontFile &file = FontFile::OfThisThread();
+    long pen = 0;
+    long left = std::numeric_limits<long>::max();
+    long right = std::numeric_limits<long>::min();
+    long top = std::numeric_limits<long>::min();
+    long bottom = std::numeric_limits<long>::max();
+    for (const char c : text) {
+        const DesignMetrics &metrics = file.Metrics(c);
+        if (metrics.inked) {
+            left = std::min(left, pen + metrics.left);
+            right = std::max(right, pen + metrics.right);
+            top = std::max(top, metrics.top);
+            bottom = std::min(bottom, metrics.bottom);
+        }
+        pen += metrics.advance;
+    }
+    if (left > right) {
+        return {};
+    }
+    // Dots run down the page, font units up from the baseline.
+    return QRectF(QPointF(static_cast<double>(left) * scale_, static_cast<double>(-top) * scale_),
+                  QPointF(static_cast<double>(right) * scale_, static_cast<double>(-bottom) * scale_));
+}
+
+// The character rendered in one bit a dot at the face's size; each row's dark dots become runs.
 const std::vector<TextFace::Run> &TextFace::Glyph(char c) const
 {
     std::optional<std::vector<Run>> &glyph = glyphs_[static_cast<unsigned char>(c) & 0x7F];
     if (glyph) {
         return *glyph;
     }
-    const int size = std::max(pixelSize_, 1);
-    QImage canvas(4 * size, 3 * size, QImage::Format_RGB32);
-    canvas.fill(Qt::white);
-    {
-        QPainter painter(&canvas);
-        painter.setFont(font_);
-        painter.setPen(Qt::black);
-        painter.drawText(QPointF(size, 2 * size), QString(QLatin1Char(c)));
-    }
     glyph.emplace();
-    for (int y = 0; y < canvas.height(); ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(canvas.constScanLine(y));
-        for (int x = 0; x < canvas.width();) {
-            if (qGray(row[x]) >= 128) {
+    const FT_Face face = FontFile::OfThisThread().Face();
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize_)) != 0 ||
+        FT_Load_Char(face, static_cast<unsigned char>(c), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_NO_HINTING) !=
+            0) {
+        return *glyph;
+    }
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap &bits = slot->bitmap;
+    for (unsigned row = 0; row < bits.rows; ++row) {
+        const unsigned char *line = bits.buffer + static_cast<std::ptrdiff_t>(row) * bits.pitch;
+        // A face with no outlines may come in grey levels, of which the darker half is ink.
+        const bool mono = bits.pixel_mode == FT_PIXEL_MODE_MONO;
+        const auto dark = [line, mono](unsigned x) {
+            return mono ? (line[x / 8] & (0x80 >> (x % 8))) != 0 : line[x] >= 128;
+        };
+        for (unsigned x = 0; x < bits.width;) {
+            if (!dark(x)) {
                 ++x;
                 continue;
             }
-            const int start = x;
-            while (x < canvas.width() && qGray(row[x]) < 128) {
+            const unsigned start = x;
+            while (x < bits.width && dark(x)) {
                 ++x;
             }
-            glyph->push_back({y - 2 * size, start - size, x - size});
+            glyph->push_back({static_cast<int>(row) - slot->bitmap_top, slot->bitmap_left + static_cast<int>(start),
+                              slot->bitmap_left + static_cast<int>(x)});
         }
     }
     return *glyph;
 }
 
-void TextFace::Stamp(QImage &image, std::string_view text, double x, double baseline) const
+void TextFace::Stamp(const BlackPen &pen, std::string_view text, double x, double baseline) const
 {
     const int penY = static_cast<int>(std::lround(baseline));
     double penX = x;
     for (const char c : text) {
         const int originX = static_cast<int>(std::lround(penX));
         for (const Run &run : Glyph(c)) {
-            const int y = penY + run.dy;
-            const int x0 = std::max(originX + run.dx0, 0);
-            const int x1 = std::min(originX + run.dx1, image.width());
-            if (y >= 0 && y < image.height() && x0 < x1) {
-                auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-                std::fill(row + x0, row + x1, BLACK);
-            }
+            pen.Run(penY + run.dy, originX + run.dx0, originX + run.dx1);
         }
-        penX += metrics_.horizontalAdvance(QLatin1Char(c));
+        penX += Advance(std::string_view(&c, 1));
     }
 }
 

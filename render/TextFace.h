@@ -1,11 +1,11 @@
-// The face of the human-readable text at one size, measured and rasterised once per thread: a batch lays out and
-// draws thousands of symbols in the same few sizes, and asking the font system each time cost more than all the
-// rest of a symbol.
+// The face of the human-readable text (OCR-B) at one size, measured and rasterised by FreeType once per thread: a
+// batch lays out and draws thousands of symbols in the same few sizes. The face is read from its file without the
+// font system of a GUI application, whose start-up alone cost more than a batch of a hundred symbols.
 #pragma once
 
-#include <QFont>
-#include <QFontMetricsF>
-#include <QImage>
+#include "render/Bitmap.h"
+
+#include <QRectF>
 
 #include <array>
 #include <optional>
@@ -17,24 +17,24 @@ namespace render {
 class TextFace
 {
 public:
-    // The face at pixelSize dots, made on first use in the calling thread.
+    // The face at pixelSize dots (at least 1), made on first use in the calling thread. Raises std::runtime_error
+    // when no OCR-B face, nor any face the font configuration offers in its place, can be read.
     static const TextFace &At(int pixelSize);
 
-    const QFont &Font() const { return font_; }
-    // The width of a printable ASCII text.
+    // The width of a printable ASCII text, unhinted, as a vector drawing sets it.
     double Advance(std::string_view text) const;
-    // The ink of a text relative to its pen at (0, baseline 0); the digits' is kept once asked for, as every EAN
-    // asks for it.
+    // The ink of a text relative to its pen at (0, baseline 0), unhinted.
     QRectF Ink(std::string_view text) const;
 
-    // Black where the painter would paint text in black, its pen starting at (x, baseline) rounded to the nearest
-    // dot; image is 32-bit, and whatever falls outside it is left out.
-    void Stamp(QImage &image, std::string_view text, double x, double baseline) const;
+    // Paints the text's dots with pen, its pen position starting at (x, baseline) and each character's rounded to
+    // the nearest dot. The dots are FreeType's monochrome rendering, so that a symbol with its text stays black and
+    // white.
+    void Stamp(const BlackPen &pen, std::string_view text, double x, double baseline) const;
 
 private:
     explicit TextFace(int pixelSize);
 
-    // The dark pixels of one character as runs along its rows, relative to its pen position.
+    // The dark dots of one character as runs along its rows, relative to its pen position.
     struct Run
     {
         int dy;
@@ -44,9 +44,8 @@ private:
     const std::vector<Run> &Glyph(char c) const;
 
     int pixelSize_;
-    QFont font_;
-    QFontMetricsF metrics_;
-    mutable std::optional<QRectF> digitInk_;
+    // Dots per font unit.
+    double scale_;
     mutable std::array<std::optional<std::vector<Run>>, 128> glyphs_;
 };
 

@@ -7,7 +7,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev clang-format
     qt6-base-dev fonts-ipafont-gothic fonts-ocr-b xvfb xauth
     poppler-utils librsvg2-bin
-    libzint-dev libzxing-dev zint zlib1g-dev
+    libzint-dev libzxing-dev zint zlib1g-dev libfreetype-dev libfontconfig-dev
     libopencv-imgproc-dev libzbar-dev gnuplot-nox
     clang libclang-rt-14-dev
     help2man dpkg-dev file lintian

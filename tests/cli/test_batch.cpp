@@ -2,6 +2,7 @@
 // not UTF-8, NULs, lines far too long, files that cannot be written, many threads, a terminal or not. Expected
 // element strings are the worked examples written out by hand; a failed line's message is the tool's own wording.
 // Also the PNG writer the batch's image files go through, read back by Qt's reader.
+#include "render/Bitmap.h"
 #include "render/Png.h"
 
 #include "support/worked_examples.h"
@@ -542,8 +543,8 @@ TEST(BatchWrites, EachFailureIsReportedAndLeavesNothing)
 }
 
 // A disk that fills up while the file is written, for one DATA and in a batch: the file that was there before is
-// kept whole and no temporary file is left. The file size limit stands in for the full disk: it lets the tool's
-// messages through but not the SVG, which is kilobytes.
+// kept whole, a new one is removed again, and no temporary file is left. The file size limit stands in for the full
+// disk: it lets the tool's messages through but not the SVG, which is kilobytes.
 TEST(BatchWrites, FailedWriteKeepsTheOldFileWhole)
 {
     const Folder folder;
@@ -564,15 +565,24 @@ TEST(BatchWrites, FailedWriteKeepsTheOldFileWhole)
          "line 1: cannot write '" + target + "': File too large\n" + FAILED_1},
     };
     for (const auto &row : rows) {
-        SCOPED_TRACE(row.name);
-        WriteFile(target, old);
-        Launch launch{row.args, row.input};
-        launch.fileSizeLimit = 256;
-        const Outcome outcome = RunTool(launch, folder);
-        EXPECT_EQ(outcome.status, 1);
-        EXPECT_EQ(outcome.err, row.err);
-        EXPECT_EQ(ReadFile(target), old);
-        EXPECT_EQ(folder.Names(), (std::set<std::string>{"1.svg", "stderr", "stdin", "stdout"}));
+        for (const bool existed : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (existed ? ", over a file" : ", a new file"));
+            if (existed) {
+                WriteFile(target, old);
+            }
+            Launch launch{row.args, row.input};
+            launch.fileSizeLimit = 256;
+            const Outcome outcome = RunTool(launch, folder);
+            EXPECT_EQ(outcome.status, 1);
+            EXPECT_EQ(outcome.err, row.err);
+            if (existed) {
+                EXPECT_EQ(ReadFile(target), old);
+                EXPECT_EQ(folder.Names(), (std::set<std::string>{"1.svg", "stderr", "stdin", "stdout"}));
+            } else {
+                EXPECT_EQ(folder.Names(), (std::set<std::string>{"stderr", "stdin", "stdout"}));
+            }
+            fs::remove(target);
+        }
     }
 }
 
@@ -692,9 +702,51 @@ QRgb Noise(int, int)
     return qRgb(grey, grey, grey);
 }
 
+// A bitmap as exported symbols are drawn, black where dark says.
+QImage Bitmap(int width, int height, bool (*dark)(int x, int y))
+{
+    QImage bitmap = render::WhiteBitmap(width, height);
+    const render::BlackPen pen(bitmap);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (dark(x, y)) {
+                pen.Run(y, x, x + 1);
+            }
+        }
+    }
+    return bitmap;
+}
+
+// A one-bit image with its colours the other way round from a bitmap's.
+QImage WhiteFirst(int width, int height)
+{
+    QImage image(width, height, QImage::Format_Mono);
+    image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.setPixel(x, y, Checks(x, y) == qRgb(0, 0, 0) ? 1 : 0);
+        }
+    }
+    return image;
+}
+
+bool BarsWithText(int x, int y)
+{
+    return y < 150 ? x % 5 < 2 : (x * 7 + y * 3) % 11 < 4;
+}
+
 std::vector<PngCase> PngCases()
 {
+    // Rows of 32 dots are 5 bytes with the filter byte; 155 and 310 rows the same as the one before make 775 and
+    // 1550 bytes of back-references, one and two bytes past a whole number of the longest.
+    const auto columns = [](int x, int) { return x % 3 == 0; };
     return {
+        {"a bitmap: bars, then rows of text", Bitmap(226, 170, BarsWithText), 1, 0},
+        {"a bitmap nine wide: the bits past the last dot are left out", Bitmap(9, 4, columns), 1, 0},
+        {"a bitmap repeating a row one byte past whole back-references", Bitmap(32, 156, columns), 1, 0},
+        {"a bitmap repeating a row two bytes past whole back-references", Bitmap(32, 311, columns), 1, 0},
+        {"a bitmap whose rows repeat too far back to refer to", Bitmap(270000, 3, columns), 1, 0},
+        {"a one-bit image whose colour 0 is white", WhiteFirst(10, 3), 1, 0},
         {"black and white, one pixel wide", Filled(1, 3, QImage::Format_RGB32, Checks), 1, 0},
         {"black and white, nine wide: the last byte padded", Filled(9, 4, QImage::Format_RGB32, Checks), 1, 0},
         {"bars through every row, 226 wide", Filled(226, 158, QImage::Format_RGB32, Bars), 1, 0},
