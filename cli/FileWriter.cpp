@@ -117,22 +117,6 @@ std::string WriteAndRename(const std::string &path, const std::string &destinati
     return {};
 }
 
-// Writes data to a file made for it under path, which named no file a moment before; removes it again if the
-// write fails. Should a file appear under the name meanwhile, it is replaced as any existing file is.
-std::string WriteNew(const std::string &path, const QByteArray &data)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return errno == EEXIST ? WriteAndRename(path, path, nullptr, data) : Failure(path, errno);
-    }
-    const int error = WriteAndClose(fd, data);
-    if (error != 0) {
-        ::unlink(path.c_str());
-        return Failure(path, error);
-    }
-    return {};
-}
-
 // The file a symbolic link finally names, so that the link stays a link.
 std::string Resolved(const std::string &path)
 {
@@ -142,11 +126,26 @@ std::string Resolved(const std::string &path)
 
 } // namespace
 
+// A name that names nothing yet is made into a file for this write alone, and removed again if the write fails;
+// anything under the name already, a dangling symbolic link included, is looked at first.
 std::string WriteFileWhole(const std::string &path, const QByteArray &data)
 {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        const int error = WriteAndClose(fd, data);
+        if (error != 0) {
+            ::unlink(path.c_str());
+            return Failure(path, error);
+        }
+        return {};
+    }
+    if (errno != EEXIST) {
+        return Failure(path, errno);
+    }
     struct stat entry = {};
     if (::lstat(path.c_str(), &entry) != 0) {
-        return errno == ENOENT ? WriteNew(path, data) : Failure(path, errno);
+        // Gone again since: filled like any missing name.
+        return errno == ENOENT ? WriteAndRename(path, path, nullptr, data) : Failure(path, errno);
     }
     if (!S_ISLNK(entry.st_mode)) {
         return S_ISREG(entry.st_mode) ? WriteAndRename(path, path, &entry, data) : WriteInPlace(path, data);
