@@ -5,6 +5,9 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <cstring>
+
 namespace render {
 
 // A white bitmap of width × height dots (QImage::Format_Mono, colour 0 black and 1 white). Raises std::bad_alloc
@@ -21,8 +24,28 @@ class BlackPen
 public:
     explicit BlackPen(QImage &bitmap);
 
-    // Paints left <= x < right of row y black; what falls outside the bitmap is left out.
-    void Run(int y, int left, int right) const;
+    // Paints left <= x < right of row y black; what falls outside the bitmap is left out. Inline: the runs of a
+    // character are a few dots each.
+    void Run(int y, int left, int right) const
+    {
+        left = std::max(left, 0);
+        right = std::min(right, width_);
+        if (y < 0 || y >= height_ || left >= right) {
+            return;
+        }
+        uchar *row = bits_ + y * bytesPerLine_;
+        const int firstByte = left / 8;
+        const int lastByte = (right - 1) / 8;
+        const auto fromFirst = static_cast<uchar>(0xFFu >> (left % 8));
+        const auto toLast = static_cast<uchar>(~(0xFFu >> ((right - 1) % 8 + 1)));
+        if (firstByte == lastByte) {
+            row[firstByte] &= static_cast<uchar>(~(fromFirst & toLast));
+            return;
+        }
+        row[firstByte] &= static_cast<uchar>(~fromFirst);
+        std::memset(row + firstByte + 1, 0, static_cast<std::size_t>(lastByte - firstByte - 1));
+        row[lastByte] &= static_cast<uchar>(~toLast);
+    }
 
 private:
     uchar *bits_;

@@ -306,11 +306,9 @@ public:
         pending_ |= static_cast<std::uint64_t>(bits) << count_;
         count_ += length;
         if (count_ >= 32) {
-            const std::array<unsigned char, 4> bytes = {
-                static_cast<unsigned char>(pending_), static_cast<unsigned char>(pending_ >> 8),
-                static_cast<unsigned char>(pending_ >> 16), static_cast<unsigned char>(pending_ >> 24)};
-            out_.insert(out_.end(), bytes.begin(), bytes.end());
-            pending_ >>= 32;
+            for (int byte = 0; byte < 4; ++byte, pending_ >>= 8) {
+                out_.push_back(static_cast<unsigned char>(pending_));
+            }
             count_ -= 32;
         }
     }
