@@ -29,6 +29,12 @@ bool IsBitmap(const QImage &image)
            image.color(1) == WHITE;
 }
 
+unsigned char LastByteDots(int width)
+{
+    const int rowBytes = (width + 7) / 8;
+    return static_cast<unsigned char>(0xFF << (rowBytes * 8 - width));
+}
+
 BlackPen::BlackPen(QImage &bitmap)
     : bits_(bitmap.bits()), bytesPerLine_(bitmap.bytesPerLine()), width_(bitmap.width()), height_(bitmap.height())
 {

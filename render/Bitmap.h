@@ -17,6 +17,10 @@ QImage WhiteBitmap(int width, int height);
 // Whether image is a bitmap as WhiteBitmap makes them.
 bool IsBitmap(const QImage &image);
 
+// The bits of a row's last byte that hold dots, in a bitmap width dots wide; the others only pad the row, and PNG
+// and PBM files keep them zero.
+unsigned char LastByteDots(int width);
+
 // Paints runs of black on a bitmap, which must outlive the pen and keep its size; the bitmap's bits are found once,
 // as a symbol's bars and characters are hundreds of runs.
 class BlackPen

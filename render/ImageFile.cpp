@@ -244,7 +244,7 @@ QByteArray PbmData(const QImage &image)
 {
     QByteArray data = "P4\n" + QByteArray::number(image.width()) + ' ' + QByteArray::number(image.height()) + '\n';
     const int rowBytes = (image.width() + 7) / 8;
-    const auto lastByteBits = static_cast<char>(0xFF << (rowBytes * 8 - image.width()));
+    const auto lastByteDots = static_cast<char>(LastByteDots(image.width()));
     const bool bitmap = IsBitmap(image);
     for (int y = 0; y < image.height(); ++y) {
         QByteArray row(rowBytes, '\0');
@@ -253,7 +253,7 @@ QByteArray PbmData(const QImage &image)
             for (int byte = 0; byte < rowBytes; ++byte) {
                 row[byte] = static_cast<char>(~bits[byte]);
             }
-            row[rowBytes - 1] = static_cast<char>(row[rowBytes - 1] & lastByteBits);
+            row[rowBytes - 1] = static_cast<char>(row[rowBytes - 1] & lastByteDots);
         } else {
             for (int x = 0; x < image.width(); ++x) {
                 if (qGray(image.pixel(x, y)) < 128) {

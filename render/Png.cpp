@@ -423,22 +423,12 @@ public:
     }
 
 private:
-    // The checksum of the segment's new rows.
-    void Checksum()
-    {
-        const unsigned char *data = segment_.data();
-        for (std::size_t at = history_; at < segment_.size(); at += rowSize_) {
-            rowAdler_ = adler32_z(adler32_z(0, nullptr, 0), data + at, rowSize_);
-            adler_ = adler32_combine(adler_, rowAdler_, static_cast<z_off_t>(rowSize_));
-        }
-    }
-
     // Compresses the segment's new bytes and keeps its last row, which the next row refers to. A byte that differs
     // from the one a back-reference would start at is a literal without further looking.
     void Compress()
     {
-        Checksum();
         const unsigned char *data = segment_.data();
+        adler_ = adler32_z(adler_, data + history_, segment_.size() - history_);
         for (std::size_t at = history_; at < segment_.size();) {
             const std::size_t most = std::min(MAX_MATCH, segment_.size() - at);
             std::size_t length = 0;
@@ -486,11 +476,11 @@ private:
         sameRows_ = 0;
     }
 
-    // The checksum of count copies of the last row, doubled up from the row's own.
+    // The checksum of count copies of the last row, which Compress keeps, doubled up from the row's own.
     uLong CopiesChecksum(std::size_t count) const
     {
         uLong copies = adler32_z(0, nullptr, 0);
-        uLong power = rowAdler_;
+        uLong power = adler32_z(copies, segment_.data() + segment_.size() - rowSize_, rowSize_);
         std::size_t powerBytes = rowSize_;
         for (; count > 0; count >>= 1) {
             if ((count & 1) != 0) {
@@ -513,7 +503,6 @@ private:
     std::vector<unsigned char> stream_;
     BitWriter bits_;
     uLong adler_ = adler32_z(0, nullptr, 0);
-    uLong rowAdler_ = adler_;
 };
 
 // The compressed stream in IDAT chunks.
@@ -550,8 +539,7 @@ std::vector<unsigned char> PixelData(const QImage &image, PixelForm form, const 
 std::vector<unsigned char> BitmapData(const QImage &bitmap)
 {
     const std::size_t rowBytes = RowBytes(bitmap, PixelForm::Bilevel);
-    const auto lastByteBits =
-        static_cast<unsigned char>(0xFF << (rowBytes * 8 - static_cast<std::size_t>(bitmap.width())));
+    const unsigned char lastByteDots = LastByteDots(bitmap.width());
     std::vector<unsigned char> row(rowBytes);
     ImageData data(rowBytes + 1, 1);
     const uchar *bits = bitmap.constBits();
@@ -562,7 +550,7 @@ std::vector<unsigned char> BitmapData(const QImage &bitmap)
             continue;
         }
         std::memcpy(row.data(), bits, rowBytes);
-        row.back() &= lastByteBits;
+        row.back() &= lastByteDots;
         data.Row(FILTER_NONE, row.data());
     }
     return data.Finish();
