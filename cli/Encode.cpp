@@ -1,4 +1,4 @@
-// Encoding for the command line through the rendering layer's request, text conversion and drawing, the ones the
+// Encoding for the command line through the programs' request, text conversion and drawing, the ones the
 // window uses, so that the tool gives what the window gives. A batch is read in large blocks, split into chunks of
 // lines and encoded on -j threads; what each chunk gives is written in input order.
 #include "cli/Encode.h"
@@ -9,8 +9,8 @@
 #include "cli/LineReader.h"
 #include "cli/Progress.h"
 
-#include "render/ReportText.h"
-#include "render/Request.h"
+#include "programs/ReportText.h"
+#include "programs/Request.h"
 
 #include <cerrno>
 #include <cstring>
@@ -37,15 +37,15 @@ struct Encoded
 Encoded Encode(const Options &options, std::string_view data)
 {
     try {
-        const render::Request request{std::string(data), options.check, options.start, options.stop};
-        std::string elements = render::EncodeRequest(options.symbology, request);
+        const programs::Request request{std::string(data), options.check, options.start, options.stop};
+        std::string elements = programs::EncodeRequest(options.symbology, request);
         if (elements.empty()) {
             return {{}, "refused: " + options.typeName + " cannot encode this input"};
         }
         return {std::move(elements), {}};
     } catch (const std::exception &error) {
         // The window's error box text, word for word.
-        return {{}, render::ReportText(error.what())};
+        return {{}, programs::ReportText(error.what())};
     }
 }
 

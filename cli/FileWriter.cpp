@@ -29,10 +29,10 @@ std::string Failure(const std::string &path, int error)
 }
 
 // Writes all of data to fd; the errno of the first failure, or 0.
-int WriteAll(int fd, const QByteArray &data)
+int WriteAll(int fd, std::string_view data)
 {
-    const char *next = data.constData();
-    std::size_t left = static_cast<std::size_t>(data.size());
+    const char *next = data.data();
+    std::size_t left = data.size();
     while (left > 0) {
         const ssize_t written = ::write(fd, next, left);
         if (written < 0 && errno == EINTR) {
@@ -48,7 +48,7 @@ int WriteAll(int fd, const QByteArray &data)
 }
 
 // Writes data to fd and closes it, whatever happens; the errno of the first failure, or 0.
-int WriteAndClose(int fd, const QByteArray &data)
+int WriteAndClose(int fd, std::string_view data)
 {
     const int writeError = WriteAll(fd, data);
     const int closeError = ::close(fd) == 0 ? 0 : errno;
@@ -56,7 +56,7 @@ int WriteAndClose(int fd, const QByteArray &data)
 }
 
 // A device, a FIFO or anything else that is not a regular file: written in place, and left in place on failure.
-std::string WriteInPlace(const std::string &path, const QByteArray &data)
+std::string WriteInPlace(const std::string &path, std::string_view data)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) {
@@ -91,7 +91,7 @@ int CreateTemporary(const std::string &folder, std::string &name)
 // permissions; one that may not be written is refused, as opening it would refuse it. One that may be written in a
 // folder that takes no new file is rewritten in place, as it always could be.
 std::string WriteAndRename(const std::string &path, const std::string &destination, const struct stat *existing,
-                           const QByteArray &data)
+                           std::string_view data)
 {
     if (existing != nullptr && ::access(destination.c_str(), W_OK) != 0) {
         return Failure(path, errno);
@@ -128,7 +128,7 @@ std::string Resolved(const std::string &path)
 
 // A name that names nothing yet is made into a file for this write alone, and removed again if the write fails;
 // anything under the name already, a dangling symbolic link included, is looked at first.
-std::string WriteFileWhole(const std::string &path, const QByteArray &data)
+std::string WriteFileWhole(const std::string &path, std::string_view data)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {

@@ -5,7 +5,7 @@
 // /dev/null or a FIFO, is written directly and never renamed over or removed.
 #pragma once
 
-#include <QByteArray>
+#include <string_view>
 
 #include <string>
 
@@ -13,6 +13,6 @@ namespace cli {
 
 // Writes data to path, used as given (a symbolic link is followed to the file it names). Returns empty when
 // written, or the message that says why not: "cannot write 'PATH': REASON".
-std::string WriteFileWhole(const std::string &path, const QByteArray &data);
+std::string WriteFileWhole(const std::string &path, std::string_view data);
 
 } // namespace cli

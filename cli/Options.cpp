@@ -2,7 +2,9 @@
 // for it here, so that no option is silently ignored.
 #include "cli/Options.h"
 
-#include "render/Request.h"
+#include "programs/Request.h"
+
+#include "print/print.h"
 
 #include <array>
 #include <charconv>
@@ -16,7 +18,7 @@ namespace cli {
 namespace {
 
 // The -t names, in the order of the window's CB01.
-constexpr std::array<std::string_view, render::SYMBOLOGY_COUNT> TYPE_NAMES = {"ean", "code39", "code128",
+constexpr std::array<std::string_view, programs::SYMBOLOGY_COUNT> TYPE_NAMES = {"ean", "code39", "code128",
                                                                               "nw7", "itf",    "customer"};
 
 constexpr int MAX_MAGNIFICATION = 4;
@@ -154,12 +156,12 @@ bool ApplyOption(const std::string &arg, ArgumentReader &reader, Options &option
     } else if (name == "--x-dim") {
         given.xDim = RealNumber(name, reader.Value(name, attached), 0.001, MAX_X_MM);
     } else if (name == "--dpi") {
-        given.dpi = Number(name, reader.Value(name, attached), render::MIN_DPI, render::MAX_DPI);
+        given.dpi = Number(name, reader.Value(name, attached), barcode::print::MIN_DPI, barcode::print::MAX_DPI);
     } else if (name == "--point") {
         given.point =
-            RealNumber(name, reader.Value(name, attached), render::MIN_CUSTOMER_POINT, render::MAX_CUSTOMER_POINT);
+            RealNumber(name, reader.Value(name, attached), barcode::print::MIN_CUSTOMER_POINT, barcode::print::MAX_CUSTOMER_POINT);
     } else if (name == "--ratio") {
-        given.ratio = RealNumber(name, reader.Value(name, attached), render::MIN_WIDE_RATIO, render::MAX_WIDE_RATIO);
+        given.ratio = RealNumber(name, reader.Value(name, attached), barcode::print::MIN_WIDE_RATIO, barcode::print::MAX_WIDE_RATIO);
     } else if (name == "--bar-reduction") {
         given.barReduction = reader.Value(name, attached);
     } else if (name == "--no-text" && flag) {
@@ -191,7 +193,7 @@ void RequireApplies(bool applies, std::string_view option, std::string_view type
 // The window's presets fill in what was not given; what the window disables for the symbology may not be given.
 void ApplyPreset(const Given &given, Options &options)
 {
-    const render::OptionPreset &preset = *render::PresetOf(options.symbology);
+    const programs::OptionPreset &preset = *programs::PresetOf(options.symbology);
     if (given.check) {
         RequireApplies(preset.checkDigit, "--check", "code39, nw7 and itf", options);
     }
@@ -207,14 +209,14 @@ void ApplyPreset(const Given &given, Options &options)
 }
 
 // --bar-reduction: D dots, or D millimetres written "Dmm" and rounded to dots. Every bar must keep a dot.
-int BarReductionDots(std::string_view text, const render::PrintSize &size)
+int BarReductionDots(std::string_view text, const barcode::print::Options &size)
 {
     constexpr std::string_view MM = "mm";
     const bool millimetres = text.size() > MM.size() && text.substr(text.size() - MM.size()) == MM;
     const int dots = millimetres
                          ? static_cast<int>(std::lround(
                                RealNumber("--bar-reduction", text.substr(0, text.size() - MM.size()), 0, MAX_X_MM) *
-                               size.dpi / render::MM_PER_INCH))
+                               size.dpi / barcode::print::MM_PER_INCH))
                          : Number("--bar-reduction", text, 0, std::numeric_limits<int>::max());
     if (dots >= size.moduleDots) {
         throw UsageError("--bar-reduction " + std::string(text) + " is " + std::to_string(dots) +
@@ -236,16 +238,16 @@ void ApplySize(const Given &given, Options &options)
                          " both set the module width; give one of them");
     }
     if (given.point) {
-        RequireApplies(options.symbology == static_cast<int>(render::Symbology::Customer), "--point", "customer",
+        RequireApplies(options.symbology == static_cast<int>(programs::Symbology::Customer), "--point", "customer",
                        options);
     }
-    render::PrintSize &size = options.size;
-    size.dpi = given.dpi.value_or(render::DEFAULT_DPI);
+    barcode::print::Options &size = options.size;
+    size.dpi = given.dpi.value_or(barcode::print::DEFAULT_DPI);
     size.moduleDots = options.magnification;
     if (physical) {
-        const double asked = given.xDim ? *given.xDim : render::CUSTOMER_BAR_MM_AT_10_POINT * *given.point / 10;
-        size.moduleDots = render::DotsFor(asked, size.dpi);
-        const double got = render::MillimetresOf(size.moduleDots, size.dpi);
+        const double asked = given.xDim ? *given.xDim : barcode::print::CustomerBarMillimetres(*given.point);
+        size.moduleDots = barcode::print::DotsFor(asked, size.dpi);
+        const double got = barcode::print::MillimetresOf(size.moduleDots, size.dpi);
         if (std::abs(got - asked) > 1e-9) {
             options.sizeNote = "X is " + RealText(got) + " mm (" + std::to_string(size.moduleDots) + " dots at " +
                                std::to_string(size.dpi) + " dpi), the nearest whole number of dots to " +
@@ -254,19 +256,19 @@ void ApplySize(const Given &given, Options &options)
     }
     if (given.height) {
         size.barHeightDots = physical
-                                 ? render::DotsFor(RealNumber("--height", *given.height, 0.1, MAX_HEIGHT_MM), size.dpi)
+                                 ? barcode::print::DotsFor(RealNumber("--height", *given.height, 0.1, MAX_HEIGHT_MM), size.dpi)
                                  : Number("--height", *given.height, 1, std::numeric_limits<int>::max());
     }
     if (given.ratio) {
-        RequireApplies(render::TakesRatio(options.symbology), "--ratio", "code39, nw7 and itf", options);
+        RequireApplies(barcode::print::TakesRatio(static_cast<barcode::print::Symbology>(options.symbology)), "--ratio", "code39, nw7 and itf", options);
         size.wideRatio = *given.ratio;
     }
     if (given.barReduction) {
-        RequireApplies(render::ReadingOf(options.symbology) == render::ElementReading::Linear, "--bar-reduction",
+        RequireApplies(programs::ReadingOf(options.symbology) == programs::ElementReading::Linear, "--bar-reduction",
                        "the linear types", options);
         size.barReductionDots = BarReductionDots(*given.barReduction, size);
     }
-    options.text = !given.noText;
+    options.size.text = !given.noText;
 }
 
 // The options that shape an exported symbol, the first one given; none with --picture, which draws the window's
@@ -303,11 +305,11 @@ void CheckOutput(const Given &given, Options &options)
         throw UsageError(std::string("--picture draws the window's picture, whose bars are 99 pixels high; drop ") +
                          exportOption);
     }
-    const std::optional<render::ImageFormat> format = render::FormatOfFileName(*options.output);
+    const std::optional<barcode::print::Format> format = barcode::print::FormatOfFileName(*options.output);
     if (!format) {
-        throw UsageError("-o " + *options.output + ": the name must end in .png, .svg, .pdf or .pbm");
+        throw UsageError("-o " + *options.output + ": the name must end in .png, .svg, .pdf, .eps or .pbm");
     }
-    if (options.picture && *format != render::ImageFormat::Png && *format != render::ImageFormat::Pbm) {
+    if (options.picture && *format != barcode::print::Format::Png && *format != barcode::print::Format::Pbm) {
         throw UsageError("--picture writes the picture's pixels: the name must end in .png or .pbm");
     }
     options.format = *format;
@@ -398,11 +400,11 @@ Options:
                window); for the customer barcode the bar width
   -o FILE      write the symbol ready to print instead of the element string; the
                format follows the extension: .png (1 pixel a dot, with the
-               resolution recorded), .svg or .pdf (vectors, sized in millimetres)
-               or .pbm. The symbol has its standard's quiet zones (EAN-13 11
-               modules left and 7 right, EAN-8 7 and 7, the others 10; customer
-               barcode 2 mm all round) and, for the linear types, its text in OCR-B
-               under the bars. Bar heights follow each standard: EAN-13 22.85 mm
+               resolution recorded), .svg, .pdf or .eps (vectors, sized in
+               millimetres, the text drawn as outlines) or .pbm. The symbol has
+               its standard's quiet zones (EAN-13 11 modules left and 7 right,
+               EAN-8 7 and 7, the others 10; customer barcode 2 mm all round) and,
+               for the linear types, its text in OCR-B under the bars. Bar heights follow each standard: EAN-13 22.85 mm
                and EAN-8 18.23 mm at X = 0.33 mm, scaled with X; the others 15% of
                the symbol's length, at least 6.35 mm
   --x-dim MM   with -o: the module width X in millimetres (for the customer

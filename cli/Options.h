@@ -1,8 +1,7 @@
 // barcode-encode's command line: what the user asked for, checked against what each symbology takes.
 #pragma once
 
-#include "render/ImageFile.h"
-#include "render/PrintLayout.h"
+#include "print/print.h"
 
 #include <optional>
 #include <stdexcept>
@@ -32,15 +31,14 @@ struct Options
     int magnification = 2;
     // -o: a file name, or with --batch a pattern in which {n} stands for the line number.
     std::optional<std::string> output;
-    render::ImageFormat format = render::ImageFormat::Png;
+    barcode::print::Format format = barcode::print::Format::Png;
     // The exported symbol's size: from -m in pixels (dots) per module, or from --x-dim or --point in millimetres
-    // at --dpi; the bar height from --height, in pixels after -m and in millimetres after --x-dim or --point.
-    render::PrintSize size;
+    // at --dpi; the bar height from --height, in pixels after -m and in millimetres after --x-dim or --point; the
+    // human-readable text unless --no-text.
+    barcode::print::Options size;
     // Set when the module asked for in millimetres is not a whole number of dots: what it became, for standard
     // error.
     std::optional<std::string> sizeNote;
-    // The human-readable text under a linear symbol; --no-text leaves it out.
-    bool text = true;
     bool picture = false;
     bool batch = false;
     // -j: the threads a batch is spread over.

@@ -1,7 +1,6 @@
-// barcode-encode: the rendering layer's request, text conversion and drawing, shared with the window, on the command
-// line. It needs no display: images are drawn on QImage, and the text and PDF writer use the offscreen platform.
+// barcode-encode: the programs' request and text conversion, shared with the window, and the print library, on the
+// command line. It needs no display and no GUI toolkit.
 #include "cli/Encode.h"
-#include "cli/Export.h"
 #include "cli/Options.h"
 
 #include <cstdio>
@@ -34,7 +33,6 @@ int main(int argc, char *argv[])
     if (options.sizeNote) {
         std::fprintf(stderr, "barcode-encode: %s\n", options.sizeNote->c_str());
     }
-    const std::unique_ptr<QGuiApplication> pdf = cli::PdfApplication(options);
     if (options.batch) {
         return cli::EncodeBatch(options, stdin, stdout, stderr);
     }

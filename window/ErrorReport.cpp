@@ -1,7 +1,7 @@
 // The error box: error icon, OK button, captioned with the application's title.
 #include "window/ErrorReport.h"
 
-#include "render/ReportText.h"
+#include "programs/ReportText.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -32,7 +32,7 @@ void SetExceptionReport(ExceptionReport report)
 
 void ShowException(const std::exception &error)
 {
-    const std::string text = render::ReportText(error.what());
+    const std::string text = programs::ReportText(error.what());
     // A copy, so that a report which replaces itself does not pull the running function from under itself.
     const ExceptionReport report = CurrentReport();
     report(text);

@@ -1,17 +1,20 @@
-// The picture control: the bitmap is made at the control's size when its canvas is first asked for.
+// The picture control: the pixels are made at the control's size when its canvas is first asked for.
 #include "window/TImage.h"
 
 #include <QPainter>
 
-TImage::TImage(QWidget *parent) : QWidget(parent), canvas_(bitmap_, [this] { update(); }) {}
+TImage::TImage(QWidget *parent) : QWidget(parent) {}
 
-render::Canvas &TImage::GetCanvas()
+programs::Canvas &TImage::GetCanvas()
 {
-    if (bitmap_.isNull()) {
-        bitmap_ = QImage(size(), QImage::Format_RGB32);
-        bitmap_.fill(Qt::white);
+    if (!canvas_) {
+        pixels_.emplace(width(), height(), programs::WHITE);
+        canvas_.emplace(*pixels_, [this] { update(); });
+        bitmap_ = QImage(reinterpret_cast<const uchar *>(pixels_->Row(0)), pixels_->Width(), pixels_->Height(),
+                         static_cast<qsizetype>(pixels_->Width()) * static_cast<qsizetype>(sizeof(programs::Rgb)),
+                         QImage::Format_RGB32);
     }
-    return canvas_;
+    return *canvas_;
 }
 
 void TImage::paintEvent(QPaintEvent *)

@@ -4,7 +4,8 @@
 
 #include "window/ErrorReport.h"
 
-#include "render/HumanText.h"
+#include "programs/HumanText.h"
+#include "programs/Picture.h"
 
 #include <QClipboard>
 #include <QFileDialog>
@@ -21,6 +22,14 @@
 #include <utility>
 
 TForm1 *Form1 = nullptr;
+
+// The bar geometry the picture is drawn by, shared with every other drawing of element strings.
+using barcode::print::ClampToInt;
+using barcode::print::ForEachBar;
+using barcode::print::PositionLeft;
+using barcode::print::Third;
+using barcode::print::THIRD_ROWS;
+using barcode::print::THIRDS;
 
 namespace {
 
@@ -47,7 +56,7 @@ QFont Face(const QString &family, int pixelHeight)
 }
 
 // The memo of each CB01 index. CR LF breaks a memo line; QLabel shows it as one line break.
-constexpr std::array<const char *, render::SYMBOLOGY_COUNT> MEMOS = {
+constexpr std::array<const char *, programs::SYMBOLOGY_COUNT> MEMOS = {
     "13桁/8桁(数値のみ)で入力して下さい。\r\n12桁/7桁のチェックディジット無しの入力も可能です。",
     "入力桁は任意です。\r\n数字/アルファベット/7種の記号を使えます。",
     "入力桁は任意です。\r\n128文字の文字/記号を使えます。\r\n"
@@ -56,9 +65,6 @@ constexpr std::array<const char *, render::SYMBOLOGY_COUNT> MEMOS = {
     "入力桁は任意です。(標準物流シンボルの場合は6桁/14桁/16桁)\r\n数値のみで入力して下さい。",
     "郵便番号7桁 + 整理番号3桁(包括番号の場合)で入力して下さい。",
 };
-
-constexpr QRgb WHITE = qRgb(255, 255, 255);
-constexpr QRgb BLACK = qRgb(0, 0, 0);
 
 // The save dialog's filters; the one chosen decides the format.
 const QString PNG_FILTER = QStringLiteral("PNG 画像 (*.png)");
@@ -94,13 +100,13 @@ QComboBox *MakeList(QWidget *parent, const QStringList &items)
 struct SaveFilter
 {
     QString filter;
-    render::ImageFormat format;
+    barcode::print::Format format;
     QString extension;
 };
 const std::array<SaveFilter, 3> SAVE_FILTERS = {{
-    {PNG_FILTER, render::ImageFormat::Png, QStringLiteral(".png")},
-    {SVG_FILTER, render::ImageFormat::Svg, QStringLiteral(".svg")},
-    {PDF_FILTER, render::ImageFormat::Pdf, QStringLiteral(".pdf")},
+    {PNG_FILTER, barcode::print::Format::Png, QStringLiteral(".png")},
+    {SVG_FILTER, barcode::print::Format::Svg, QStringLiteral(".svg")},
+    {PDF_FILTER, barcode::print::Format::Pdf, QStringLiteral(".pdf")},
 }};
 
 const SaveFilter &FilterOf(const QString &filter)
@@ -116,7 +122,7 @@ const SaveFilter &FilterOf(const QString &filter)
 // The chosen name with the format's extension, added when the user left it out.
 QString WithExtension(const QString &fileName, const SaveFilter &saveFilter)
 {
-    if (render::FormatOfFileName(fileName.toStdString()) == saveFilter.format) {
+    if (barcode::print::FormatOfFileName(fileName.toStdString()) == saveFilter.format) {
         return fileName;
     }
     return fileName + saveFilter.extension;
@@ -250,7 +256,7 @@ void TForm1::FormShow(QObject *)
         return;
     }
     // Setting the index from code runs no handler, so the presets are applied by hand.
-    CB01->setCurrentIndex(static_cast<int>(render::Symbology::Jan));
+    CB01->setCurrentIndex(static_cast<int>(programs::Symbology::Jan));
     CB01Change(CB01);
     CB02->setCurrentIndex(1);
     Tag = 1;
@@ -263,7 +269,7 @@ void TForm1::CB01Change(QObject *Sender)
         return;
     }
     const int index = list->currentIndex();
-    const render::OptionPreset *preset = render::PresetOf(index);
+    const programs::OptionPreset *preset = programs::PresetOf(index);
     if (preset == nullptr) {
         return;
     }
@@ -281,24 +287,24 @@ void TForm1::CB01Change(QObject *Sender)
 void TForm1::DispClick(QObject *)
 {
     SetShownSymbol(std::nullopt);
-    render::Canvas &canvas = Image1->GetCanvas();
-    canvas.SetBrushColor(WHITE);
+    programs::Canvas &canvas = Image1->GetCanvas();
+    canvas.SetBrushColor(programs::WHITE);
     canvas.FillRect(0, 0, Image1->width(), Image1->height());
 
     const int index = CB01->currentIndex();
-    render::Request request = ReadRequest();
-    const std::string elements = render::EncodeRequest(index, request);
+    programs::Request request = ReadRequest();
+    const std::string elements = programs::EncodeRequest(index, request);
     const int m = CB02->currentIndex() + 1;
-    const render::ElementReading reading = render::ReadingOf(index);
-    if (reading == render::ElementReading::FourState) {
+    const programs::ElementReading reading = programs::ReadingOf(index);
+    if (reading == programs::ElementReading::FourState) {
         for (std::size_t i = 0; i < elements.size(); ++i) {
-            DrawCustomerBar(render::ClampToInt(static_cast<long long>(i)), m, barcode::ReadDigit(elements[i]));
+            DrawCustomerBar(ClampToInt(static_cast<long long>(i)), m, barcode::ReadDigit(elements[i]));
         }
     } else {
         // Each pixel column of a bar is its own one-pixel line.
-        render::ForEachBar(elements, [this, m](long long module, int modules) {
+        ForEachBar(elements, [this, m](long long module, int modules) {
             for (long long x = module * m; x < (module + modules) * m; ++x) {
-                DrawModuleLine(render::ClampToInt(x));
+                DrawModuleLine(ClampToInt(x));
             }
         });
     }
@@ -307,29 +313,29 @@ void TForm1::DispClick(QObject *)
     }
 }
 
-render::Request TForm1::ReadRequest() const
+programs::Request TForm1::ReadRequest() const
 {
     return {Edit1->text().toStdString(), CHB1->isChecked(), Edit2->text().toStdString(), Edit3->text().toStdString()};
 }
 
 void TForm1::DrawModuleLine(int x)
 {
-    const int column = render::ClampToInt(static_cast<long long>(x) + render::PICTURE_LINEAR.left);
-    render::Canvas &canvas = Image1->GetCanvas();
+    const int column = ClampToInt(static_cast<long long>(x) + programs::PICTURE_LINEAR.left);
+    programs::Canvas &canvas = Image1->GetCanvas();
     canvas.MoveTo(column, 0);
-    canvas.LineTo(column, render::PICTURE_LINEAR.barEnd);
+    canvas.LineTo(column, programs::PICTURE_LINEAR.barEnd);
 }
 
 void TForm1::DrawCustomerBar(int position, int magnification, int mask)
 {
-    render::Canvas &canvas = Image1->GetCanvas();
-    canvas.SetBrushColor(BLACK);
+    programs::Canvas &canvas = Image1->GetCanvas();
+    canvas.SetBrushColor(programs::BLACK);
     const long long m = magnification;
-    const long long left = render::PositionLeft(position, m);
-    for (const render::Third &third : render::THIRDS) {
+    const long long left = PositionLeft(position, m);
+    for (const Third &third : THIRDS) {
         if ((mask & third.bit) != 0) {
-            canvas.FillRect(render::ClampToInt(left), render::ClampToInt(third.top * render::THIRD_ROWS * m),
-                            render::ClampToInt(left + m), render::ClampToInt(third.bottom * render::THIRD_ROWS * m));
+            canvas.FillRect(ClampToInt(left), ClampToInt(third.top * THIRD_ROWS * m),
+                            ClampToInt(left + m), ClampToInt(third.bottom * THIRD_ROWS * m));
         }
     }
 }
@@ -343,18 +349,23 @@ void TForm1::SetShownSymbol(std::optional<ShownSymbol> symbol)
 
 // The text is what the symbol carries, worked out from the request the picture was drawn from, so changing the
 // fields after Disp changes nothing that is exported.
-render::PrintLayout TForm1::ExportLayout() const
+barcode::print::Symbol TForm1::ExportLayout() const
 {
-    render::PrintSize size;
-    size.moduleDots = shownSymbol_->magnification;
-    return render::LayOutPrint(shownSymbol_->index, shownSymbol_->elements,
-                               render::HumanText(shownSymbol_->index, shownSymbol_->request), size);
+    barcode::print::Options options;
+    options.moduleDots = shownSymbol_->magnification;
+    return barcode::print::LayOut(static_cast<barcode::print::Symbology>(shownSymbol_->index), shownSymbol_->elements,
+                                  programs::HumanText(shownSymbol_->index, shownSymbol_->request), options);
 }
 
 void TForm1::CopySymbol()
 {
     if (shownSymbol_) {
-        QGuiApplication::clipboard()->setImage(render::DrawPrint(ExportLayout()));
+        const barcode::print::Bitmap bitmap = barcode::print::Raster(ExportLayout());
+        QImage image(bitmap.Row(0), bitmap.Width(), bitmap.Height(), static_cast<qsizetype>(bitmap.BytesPerRow()),
+                     QImage::Format_Mono);
+        image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        // The image only borrows the bitmap's bits; the clipboard gets its own copy.
+        QGuiApplication::clipboard()->setImage(image.copy());
     }
 }
 
@@ -379,14 +390,14 @@ void TForm1::SaveSymbolAs()
 }
 
 // QSaveFile writes beside the target and renames only a complete file over it, so a failed save destroys nothing.
-void TForm1::SaveSymbol(const QString &fileName, render::ImageFormat format)
+void TForm1::SaveSymbol(const QString &fileName, barcode::print::Format format)
 {
     if (!shownSymbol_) {
         return;
     }
-    const QByteArray data = render::PrintFile(ExportLayout(), format);
+    const std::string data = barcode::print::File(ExportLayout(), format);
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(data.data(), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size()) || !file.commit()) {
         throw std::runtime_error(
             QStringLiteral("'%1' に保存できません (%2)").arg(fileName, file.errorString()).toStdString());
     }

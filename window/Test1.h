@@ -2,9 +2,9 @@
 // element strings they return into the picture Image1.
 #pragma once
 
-#include "render/ImageFile.h"
-#include "render/PrintLayout.h"
-#include "render/Request.h"
+#include "programs/Request.h"
+
+#include "print/print.h"
 #include "window/TImage.h"
 
 #include <QAction>
@@ -81,7 +81,7 @@ public:
     void SaveSymbolAs();
     // The exported symbol in format. Throws std::runtime_error when the file cannot be written; an existing file
     // of that name is then left as it was, and the picture is never touched.
-    void SaveSymbol(const QString &fileName, render::ImageFormat format);
+    void SaveSymbol(const QString &fileName, barcode::print::Format format);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -91,7 +91,7 @@ private:
     struct ShownSymbol
     {
         int index;
-        render::Request request;
+        programs::Request request;
         std::string elements;
         int magnification;
     };
@@ -99,9 +99,9 @@ private:
 
     void SetShownSymbol(std::optional<ShownSymbol> symbol);
     // The shown symbol's print layout: its module the picture's magnification, its text under it.
-    render::PrintLayout ExportLayout() const;
+    barcode::print::Symbol ExportLayout() const;
     // The inputs of a display request as the controls hold them now.
-    render::Request ReadRequest() const;
+    programs::Request ReadRequest() const;
 };
 
 // The one window, created by the main block.

@@ -1,7 +1,7 @@
 // The platform's report appends "." to a message whose last character sorts after it.
-#include "render/ReportText.h"
+#include "programs/ReportText.h"
 
-namespace render {
+namespace programs {
 namespace {
 
 bool IsUtf8Continuation(char c)
@@ -25,4 +25,4 @@ std::string ReportText(const std::string &message)
     return afterPeriod ? message + "." : message;
 }
 
-} // namespace render
+} // namespace programs

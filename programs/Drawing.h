@@ -1,20 +1,20 @@
-// Symbols drawn on a canvas for image files. The window draws its picture through its own DrawModuleLine and
+// Symbols drawn on a canvas as the window's picture shows them. The window draws its picture through its own DrawModuleLine and
 // DrawCustomerBar with the same canvas operations and the same geometry, so a file drawn at the picture's
 // placement matches the picture pixel for pixel.
 #pragma once
 
-#include "render/Canvas.h"
-#include "render/Geometry.h"
+#include "programs/Canvas.h"
+#include "print/Geometry.h"
 
 #include <string>
 
-namespace render {
+namespace programs {
 
 // An element string with what its drawing needs.
 struct Symbol
 {
     std::string elements;
-    ElementReading reading = ElementReading::Linear;
+    barcode::print::ElementReading reading = barcode::print::ElementReading::Linear;
     int magnification = 1;
 };
 
@@ -39,4 +39,4 @@ constexpr Placement PICTURE_FOUR_STATE = {0, 0};
 // rectangles. A non-digit raises EConvertError there, after what comes before it has been drawn.
 void DrawSymbol(Canvas &canvas, const Symbol &symbol, const Placement &placement);
 
-} // namespace render
+} // namespace programs

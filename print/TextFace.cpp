@@ -1,10 +1,11 @@
 // The face's outlines are read once per thread in font units; advances and ink scale with the size, as nothing is
 // hinted, and only the dots of a character are rendered per size.
-#include "render/TextFace.h"
+#include "print/TextFace.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace render {
+namespace barcode::print {
 namespace {
 
 // Where Debian's fonts-ocr-b puts the face; elsewhere the font configuration is asked for it by name, which costs
@@ -57,6 +58,61 @@ std::string ConfiguredFile()
     return file;
 }
 
+// FreeType's walk over an outline, written down as path steps in font units. A quadratic segment, as TrueType
+// faces have them, becomes the cubic curve of the same shape, so that every writer needs only cubic curves.
+struct OutlineWalk
+{
+    std::vector<PathStep> steps;
+    Point current{0, 0};
+    bool open = false;
+
+    static Point Of(const FT_Vector *v) { return {static_cast<double>(v->x), static_cast<double>(v->y)}; }
+    static OutlineWalk &Of(void *user) { return *static_cast<OutlineWalk *>(user); }
+
+    void CloseContour()
+    {
+        if (open) {
+            steps.push_back({PathStep::Op::Close, current, {}, {}});
+            open = false;
+        }
+    }
+    static int MoveTo(const FT_Vector *to, void *user)
+    {
+        OutlineWalk &walk = Of(user);
+        walk.CloseContour();
+        walk.current = Of(to);
+        walk.steps.push_back({PathStep::Op::Move, walk.current, {}, {}});
+        walk.open = true;
+        return 0;
+    }
+    static int LineTo(const FT_Vector *to, void *user)
+    {
+        OutlineWalk &walk = Of(user);
+        walk.current = Of(to);
+        walk.steps.push_back({PathStep::Op::Line, walk.current, {}, {}});
+        return 0;
+    }
+    static int ConicTo(const FT_Vector *control, const FT_Vector *to, void *user)
+    {
+        OutlineWalk &walk = Of(user);
+        const Point q = Of(control);
+        const Point end = Of(to);
+        const Point c1{walk.current.x + 2.0 / 3 * (q.x - walk.current.x), walk.current.y + 2.0 / 3 * (q.y - walk.current.y)};
+        const Point c2{end.x + 2.0 / 3 * (q.x - end.x), end.y + 2.0 / 3 * (q.y - end.y)};
+        walk.current = end;
+        walk.steps.push_back({PathStep::Op::Curve, end, c1, c2});
+        return 0;
+    }
+    static int CubicTo(const FT_Vector *control1, const FT_Vector *control2, const FT_Vector *to, void *user)
+    {
+        OutlineWalk &walk = Of(user);
+        walk.current = Of(to);
+        walk.steps.push_back({PathStep::Op::Curve, walk.current, Of(control1), Of(control2)});
+        return 0;
+    }
+    static constexpr FT_Outline_Funcs CALLS = {&MoveTo, &LineTo, &ConicTo, &CubicTo, 0, 0};
+};
+
 // One thread's FreeType library and face, which FreeType lets no two threads share, and the face's metrics.
 class FontFile
 {
@@ -92,6 +148,16 @@ public:
     }
 
     FT_Face Face() const { return face_; }
+
+    // The character's outline in font units, y up from the baseline, read on first use.
+    const std::vector<PathStep> &DesignOutline(char c)
+    {
+        std::optional<std::vector<PathStep>> &outline = outlines_[static_cast<unsigned char>(c) & (ASCII - 1)];
+        if (!outline) {
+            outline = Decomposed(c);
+        }
+        return *outline;
+    }
     int UnitsPerEm() const { return std::max<int>(face_->units_per_EM, 1); }
     const DesignMetrics &Metrics(char c) const { return metrics_[static_cast<unsigned char>(c) & (ASCII - 1)]; }
 
@@ -108,9 +174,22 @@ private:
                 glyph.horiBearingY, glyph.horiBearingY - glyph.height};
     }
 
+    std::vector<PathStep> Decomposed(char c) const
+    {
+        OutlineWalk walk;
+        if (FT_Load_Char(face_, static_cast<unsigned char>(c), FT_LOAD_NO_SCALE) != 0 ||
+            face_->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
+            return {};
+        }
+        FT_Outline_Decompose(&face_->glyph->outline, &OutlineWalk::CALLS, &walk);
+        walk.CloseContour();
+        return std::move(walk.steps);
+    }
+
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
     std::array<DesignMetrics, ASCII> metrics_{};
+    std::array<std::optional<std::vector<PathStep>>, ASCII> outlines_{};
 };
 
 } // namespace
@@ -140,7 +219,7 @@ double TextFace::Advance(std::string_view text) const
     return static_cast<double>(units) * scale_;
 }
 
-QRectF TextFace::Ink(std::string_view text) const
+InkBox TextFace::Ink(std::string_view text) const
 {
     const FontFile &file = FontFile::OfThisThread();
     long pen = 0;
@@ -162,12 +241,12 @@ QRectF TextFace::Ink(std::string_view text) const
         return {};
     }
     // Dots run down the page, font units up from the baseline.
-    return QRectF(QPointF(static_cast<double>(left) * scale_, static_cast<double>(-top) * scale_),
-                  QPointF(static_cast<double>(right) * scale_, static_cast<double>(-bottom) * scale_));
+    return {static_cast<double>(left) * scale_, static_cast<double>(-top) * scale_,
+            static_cast<double>(right) * scale_, static_cast<double>(-bottom) * scale_};
 }
 
 // The character rendered in one bit a dot at the face's size; each row's dark dots become runs.
-const std::vector<TextFace::Run> &TextFace::Glyph(char c) const
+const std::vector<TextFace::Run> &TextFace::Dots(char c) const
 {
     std::optional<std::vector<Run>> &glyph = glyphs_[static_cast<unsigned char>(c) & 0x7F];
     if (glyph) {
@@ -211,11 +290,30 @@ void TextFace::Stamp(const BlackPen &pen, std::string_view text, double x, doubl
     double penX = x;
     for (const char c : text) {
         const int originX = static_cast<int>(std::lround(penX));
-        for (const Run &run : Glyph(c)) {
+        for (const Run &run : Dots(c)) {
             pen.Run(penY + run.dy, originX + run.dx0, originX + run.dx1);
         }
         penX += Advance(std::string_view(&c, 1));
     }
 }
 
-} // namespace render
+std::vector<Glyph> TextFace::Outlines(std::string_view text, double x, double baseline) const
+{
+    FontFile &file = FontFile::OfThisThread();
+    std::vector<Glyph> glyphs;
+    double penX = x;
+    const auto place = [&](Point p) { return Point{penX + p.x * scale_, baseline - p.y * scale_}; };
+    for (const char c : text) {
+        Glyph glyph{c, {}};
+        for (const PathStep &step : file.DesignOutline(c)) {
+            glyph.outline.push_back({step.op, place(step.to), place(step.control1), place(step.control2)});
+        }
+        if (!glyph.outline.empty()) {
+            glyphs.push_back(std::move(glyph));
+        }
+        penX += Advance(std::string_view(&c, 1));
+    }
+    return glyphs;
+}
+
+} // namespace barcode::print

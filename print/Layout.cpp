@@ -1,17 +1,14 @@
 // The print layout of exported symbols.
-#include "render/PrintLayout.h"
+#include "print/Layout.h"
 
-#include "render/Request.h"
-#include "render/TextFace.h"
-
-#include <QFontMetricsF>
+#include "print/TextFace.h"
 
 #include <array>
 #include <climits>
 #include <cmath>
 #include <stdexcept>
 
-namespace render {
+namespace barcode::print {
 namespace {
 
 // EAN/UPC, ISO/IEC 15420 (and the GS1 General Specifications' symbol dimensions): quiet zones of 11 modules left
@@ -52,24 +49,22 @@ constexpr int EAN_DIGIT_MODULES = 7;
 // fits the 7-module digit slots of EAN. A gap of one module separates the text from the bars.
 constexpr int TEXT_PIXELS_PER_MODULE = 9;
 
-const QString FACE = QStringLiteral("OCR B");
-
 // The fewest whole dots that cover a least size in millimetres.
 int DotsAtLeast(double millimetres, int dpi)
 {
     return static_cast<int>(std::ceil(millimetres * dpi / MM_PER_INCH - 1e-9));
 }
 
-bool IsEan(int index)
+bool IsEan(Symbology symbology)
 {
-    return index == static_cast<int>(Symbology::Jan);
+    return symbology == Symbology::Jan;
 }
 
 void RequireDrawable(long long width, long long height)
 {
-    if (width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX || width * height > MAX_IMAGE_PIXELS) {
+    if (width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX || width * height > MAX_SYMBOL_DOTS) {
         throw std::length_error("the image would be " + std::to_string(width) + " x " + std::to_string(height) +
-                                " dots, more than " + std::to_string(MAX_IMAGE_PIXELS) + " dots or empty");
+                                " dots, more than " + std::to_string(MAX_SYMBOL_DOTS) + " dots or empty");
     }
 }
 
@@ -104,10 +99,10 @@ std::vector<LinearBar> LinearBars(std::string_view elements, long long m, long l
     return bars;
 }
 
-int DefaultBarHeight(int index, long long elementModules, long long symbolDots, const PrintSize &size)
+int DefaultBarHeight(Symbology symbology, long long elementModules, long long symbolDots, const Options &size)
 {
     const double m = size.moduleDots;
-    if (IsEan(index)) {
+    if (IsEan(symbology)) {
         const double mm = elementModules == EAN13_MODULES ? EAN13_BAR_MM : EAN8_BAR_MM;
         return static_cast<int>(std::lround(mm / EAN_NOMINAL_X_MM * m));
     }
@@ -127,7 +122,7 @@ bool InGuard(const EanShape &shape, long long module)
 }
 
 // The largest face, up to the preferred size, in which text fits within width.
-int FittingPixels(const std::string &text, int preferred, double width)
+int FittingPixels(std::string_view text, int preferred, double width)
 {
     int pixels = std::max(preferred, 1);
     while (pixels > 1 && TextFace::At(pixels).Advance(text) > width) {
@@ -138,40 +133,40 @@ int FittingPixels(const std::string &text, int preferred, double width)
 
 // EAN: the leading digit of EAN-13 in the left quiet zone, just clear of the start guard, and the other digits
 // each centred in its 7-module slot under the two halves.
-void PlaceEanDigits(PrintLayout &layout, const std::string &digits, const EanShape &shape, double origin, double m,
+void PlaceEanDigits(Symbol &layout, std::string_view digits, const EanShape &shape, double origin, double m,
                     double baseline)
 {
     std::size_t next = 0;
     const double advance = TextFace::At(layout.textPixels).Advance("0");
     if (digits.size() == 13) {
-        layout.texts.push_back({digits.substr(0, 1), origin - m - advance / 2, baseline});
+        layout.texts.push_back({std::string(digits.substr(0, 1)), origin - m - advance / 2, baseline});
         next = 1;
     }
     for (const int start : shape.halfStarts) {
         for (int k = 0; k < shape.digitsPerHalf && next < digits.size(); ++k, ++next) {
             const double centre = origin + (start + k * EAN_DIGIT_MODULES + EAN_DIGIT_MODULES / 2.0) * m;
-            layout.texts.push_back({digits.substr(next, 1), centre, baseline});
+            layout.texts.push_back({std::string(digits.substr(next, 1)), centre, baseline});
         }
     }
 }
 
-PrintLayout LayOutLinear(int index, std::string_view elements, const std::string &text, const PrintSize &size)
+Symbol LayOutLinear(Symbology symbology, std::string_view elements, std::string_view text, const Options &size)
 {
     const long long m = size.moduleDots;
-    const long long wideDots = TakesRatio(index) ? std::llround(size.wideRatio * static_cast<double>(m)) : 2 * m;
+    const long long wideDots = TakesRatio(symbology) ? std::llround(size.wideRatio * static_cast<double>(m)) : 2 * m;
     const std::vector<LinearBar> bars = LinearBars(elements, m, wideDots);
     const long long first = bars.empty() ? 0 : bars.front().left;
     const long long symbolDots = bars.empty() ? 0 : bars.back().right - first;
     const long long elementModules = LinearModules(elements);
-    const QuietZone quiet = QuietZoneOf(index, elements);
+    const QuietZone quiet = QuietZoneOf(symbology, elements);
     const long long origin = quiet.left * m - first;
     const long long width = (quiet.left + quiet.right) * m + symbolDots;
-    const int barHeight = size.barHeightDots.value_or(DefaultBarHeight(index, elementModules, symbolDots, size));
-    const bool ean = IsEan(index);
+    const int barHeight = size.barHeightDots.value_or(DefaultBarHeight(symbology, elementModules, symbolDots, size));
+    const bool ean = IsEan(symbology);
     const EanShape &shape = elementModules == EAN13_MODULES ? EAN13_SHAPE : EAN8_SHAPE;
     const long long guardHeight = ean ? barHeight + GUARD_EXTENSION_MODULES * m : barHeight;
 
-    PrintLayout layout;
+    Symbol layout;
     layout.dpi = size.dpi;
     long long height = guardHeight;
     if (!text.empty()) {
@@ -180,15 +175,15 @@ PrintLayout LayOutLinear(int index, std::string_view elements, const std::string
             ean ? static_cast<int>(TEXT_PIXELS_PER_MODULE * m)
                 : FittingPixels(text, static_cast<int>(std::min<long long>(TEXT_PIXELS_PER_MODULE * m, INT_MAX)),
                                 available);
-        const QRectF ink = TextFace::At(layout.textPixels).Ink(ean ? "0123456789" : text);
-        const double baseline = static_cast<double>(barHeight + m) - ink.top();
+        const InkBox ink = TextFace::At(layout.textPixels).Ink(ean ? "0123456789" : text);
+        const double baseline = static_cast<double>(barHeight + m) - ink.top;
         if (ean) {
             PlaceEanDigits(layout, text, shape, static_cast<double>(origin), static_cast<double>(m), baseline);
         } else {
-            layout.texts.push_back({text, width / 2.0, baseline});
+            layout.texts.push_back({std::string(text), width / 2.0, baseline});
         }
         // A margin below the ink of at least two dots keeps the lowest row of the text off the edge.
-        height = std::max(height, static_cast<long long>(std::ceil(baseline + ink.bottom())) + std::max(m, 2LL));
+        height = std::max(height, static_cast<long long>(std::ceil(baseline + ink.bottom)) + std::max(m, 2LL));
     }
     RequireDrawable(width, height);
     layout.width = static_cast<int>(width);
@@ -206,7 +201,7 @@ PrintLayout LayOutLinear(int index, std::string_view elements, const std::string
 
 // The customer barcode: bar width X, pitch 2X (a bar and a gap position), thirds of 2X, so a long bar is 6X;
 // the quiet zone is measured from the first and last bar.
-PrintLayout LayOutFourState(std::string_view elements, const PrintSize &size)
+Symbol LayOutFourState(std::string_view elements, const Options &size)
 {
     const long long b = size.moduleDots;
     const long long quiet = DotsAtLeast(CUSTOMER_QUIET_MM, size.dpi);
@@ -220,7 +215,7 @@ PrintLayout LayOutFourState(std::string_view elements, const PrintSize &size)
     }
     const long long positions = first < 0 ? 0 : last - first + 1;
     const long long origin = quiet - PositionLeft(std::max(first, 0LL), b);
-    PrintLayout layout;
+    Symbol layout;
     layout.dpi = size.dpi;
     const long long width = 2 * quiet + positions * b;
     const long long height = 2 * quiet + FOUR_STATE_ROWS * b;
@@ -237,6 +232,29 @@ PrintLayout LayOutFourState(std::string_view elements, const PrintSize &size)
     return layout;
 }
 
+// Options out of range are the caller's mistake, named with the value given.
+void RequireOptions(const Options &options)
+{
+    const auto fail = [](const std::string &what) { throw std::invalid_argument("print options: " + what); };
+    if (options.dpi < MIN_DPI || options.dpi > MAX_DPI) {
+        fail("a resolution of " + std::to_string(options.dpi) + " dpi is outside " + std::to_string(MIN_DPI) +
+             " to " + std::to_string(MAX_DPI));
+    }
+    if (options.moduleDots < 1) {
+        fail("a module of " + std::to_string(options.moduleDots) + " dots is less than one");
+    }
+    if (options.barHeightDots && *options.barHeightDots < 1) {
+        fail("a bar height of " + std::to_string(*options.barHeightDots) + " dots is less than one");
+    }
+    if (!(options.wideRatio >= MIN_WIDE_RATIO && options.wideRatio <= MAX_WIDE_RATIO)) {
+        fail("a wide-to-narrow ratio of " + std::to_string(options.wideRatio) + " is outside 2 to 3");
+    }
+    if (options.barReductionDots < 0 || options.barReductionDots >= options.moduleDots) {
+        fail("a bar reduction of " + std::to_string(options.barReductionDots) + " dots leaves nothing of a " +
+             std::to_string(options.moduleDots) + "-dot module, or is negative");
+    }
+}
+
 } // namespace
 
 int DotsFor(double millimetres, int dpi)
@@ -250,35 +268,31 @@ double MillimetresOf(double dots, int dpi)
     return dots * MM_PER_INCH / dpi;
 }
 
-bool TakesRatio(int index)
+double CustomerBarMillimetres(double point)
 {
-    return index == static_cast<int>(Symbology::Code39) || index == static_cast<int>(Symbology::Nw7) ||
-           index == static_cast<int>(Symbology::Itf);
+    return CUSTOMER_BAR_MM_AT_10_POINT * point / 10;
 }
 
-QuietZone QuietZoneOf(int index, std::string_view elements)
+bool TakesRatio(Symbology symbology)
 {
-    if (!IsEan(index)) {
+    return symbology == Symbology::Code39 || symbology == Symbology::Nw7 || symbology == Symbology::Itf;
+}
+
+QuietZone QuietZoneOf(Symbology symbology, std::string_view elements)
+{
+    if (!IsEan(symbology)) {
         return LINEAR_QUIET;
     }
     return LinearModules(elements) == EAN13_MODULES ? EAN13_QUIET : EAN8_QUIET;
 }
 
-// Unhinted, as the layout measures the text.
-QFont PrintFont(int pixelSize)
+Symbol LayOut(Symbology symbology, std::string_view elements, std::string_view text, const Options &options)
 {
-    QFont font(FACE);
-    font.setPixelSize(std::max(pixelSize, 1));
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
-}
-
-PrintLayout LayOutPrint(int index, std::string_view elements, const std::string &text, const PrintSize &size)
-{
-    if (ReadingOf(index) == ElementReading::FourState) {
-        return LayOutFourState(elements, size);
+    RequireOptions(options);
+    if (ReadingOf(symbology) == ElementReading::FourState) {
+        return LayOutFourState(elements, options);
     }
-    return LayOutLinear(index, elements, text, size);
+    return LayOutLinear(symbology, elements, options.text ? text : std::string_view(), options);
 }
 
-} // namespace render
+} // namespace barcode::print

@@ -3,16 +3,23 @@
 // font system of a GUI application, whose start-up alone cost more than a batch of a hundred symbols.
 #pragma once
 
-#include "render/Bitmap.h"
-
-#include <QRectF>
+#include "print/Bitmap.h"
 
 #include <array>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-namespace render {
+namespace barcode::print {
+
+// The ink of a text in dots relative to its pen at (0, baseline 0), y running down.
+struct InkBox
+{
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
 
 class TextFace
 {
@@ -23,13 +30,16 @@ public:
 
     // The width of a printable ASCII text, unhinted, as a vector drawing sets it.
     double Advance(std::string_view text) const;
-    // The ink of a text relative to its pen at (0, baseline 0), unhinted.
-    QRectF Ink(std::string_view text) const;
+    // The ink of a text relative to its pen at (0, baseline 0), unhinted; all zero for a text without ink.
+    InkBox Ink(std::string_view text) const;
 
     // Paints the text's dots with pen, its pen position starting at (x, baseline) and each character's rounded to
     // the nearest dot. The dots are FreeType's monochrome rendering, so that a symbol with its text stays black and
     // white.
     void Stamp(const BlackPen &pen, std::string_view text, double x, double baseline) const;
+
+    // The outlines of the text's characters, unhinted, its pen starting at (x, baseline), in dots with y down.
+    std::vector<Glyph> Outlines(std::string_view text, double x, double baseline) const;
 
 private:
     explicit TextFace(int pixelSize);
@@ -41,7 +51,7 @@ private:
         int dx0;
         int dx1;
     };
-    const std::vector<Run> &Glyph(char c) const;
+    const std::vector<Run> &Dots(char c) const;
 
     int pixelSize_;
     // Dots per font unit.
@@ -49,4 +59,4 @@ private:
     mutable std::array<std::optional<std::vector<Run>>, 128> glyphs_;
 };
 
-} // namespace render
+} // namespace barcode::print

@@ -3,16 +3,18 @@
 // EncodeRequest, so they always make the same element string from the same input.
 #pragma once
 
-#include "render/Geometry.h"
+#include "print/Geometry.h"
+#include "print/print.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace render {
+namespace programs {
 
-// The item index of CB01; barcode-encode's -t names come in the same order.
-enum class Symbology { Jan = 0, Code39, Code128, Nw7, Itf, Customer };
+// The item index of CB01 is the print library's symbology; barcode-encode's -t names come in the same order.
+using barcode::print::ElementReading;
+using barcode::print::Symbology;
 constexpr int SYMBOLOGY_COUNT = 6;
 
 // The reading an index's element string is drawn by: four-state for the customer barcode, linear for any other
@@ -56,4 +58,4 @@ char FirstByte(std::string_view utf8);
 constexpr std::size_t CUSTOMER_DATA_LENGTH = 21;
 std::string PadCustomerData(std::string data);
 
-} // namespace render
+} // namespace programs

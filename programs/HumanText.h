@@ -1,11 +1,11 @@
 // The line of text printed under an exported symbol, as a person reads it.
 #pragma once
 
-#include "render/Request.h"
+#include "programs/Request.h"
 
 #include <string>
 
-namespace render {
+namespace programs {
 
 // What the symbol of an accepted request carries, in printable ASCII:
 //  - EAN/JAN: all 13 or 8 digits, with the check digit the encoder computed;
@@ -17,4 +17,4 @@ namespace render {
 // Call it only for a request that EncodeRequest encoded: it takes the encoder's rules for granted.
 std::string HumanText(int index, const Request &request);
 
-} // namespace render
+} // namespace programs

@@ -1,11 +1,11 @@
 // The dispatch from a symbology index to its encoder.
-#include "render/Request.h"
+#include "programs/Request.h"
 
-#include "render/ShiftJis.h"
+#include "programs/ShiftJis.h"
 
 #include <array>
 
-namespace render {
+namespace programs {
 namespace {
 
 constexpr std::array<OptionPreset, SYMBOLOGY_COUNT> PRESETS = {{
@@ -72,4 +72,4 @@ std::string EncodeRequest(int index, const Request &request)
     return {};
 }
 
-} // namespace render
+} // namespace programs

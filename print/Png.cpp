@@ -1,8 +1,8 @@
-// The PNG writer: a bitmap's rows taken as they are, any other image's form found from its pixels and its rows
-// packed in that form, and the image data compressed by a deflate encoder made for symbols (see ImageData).
-#include "render/Png.h"
+// The PNG writer: a bitmap's rows taken as they are, and the image data compressed by a deflate encoder made for
+// symbols (see ImageData).
+#include "print/Png.h"
 
-#include "render/Bitmap.h"
+#include "print/Bitmap.h"
 
 #include <zlib.h>
 
@@ -12,12 +12,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <new>
-#include <stdexcept>
-#include <utility>
+#include <string>
 #include <vector>
 
-namespace render {
+namespace barcode::print {
 namespace {
 
 constexpr std::array<char, 8> SIGNATURE = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1A', '\n'};
@@ -27,136 +25,11 @@ constexpr unsigned char PHYS_UNIT_METRE = 1;
 // Compressed data is handed out in IDAT chunks of at most this size, so that no image is too large for a chunk.
 constexpr std::size_t IDAT_BYTES = 1 << 16;
 
-constexpr QRgb BLACK = 0xFF000000;
-constexpr QRgb WHITE = 0xFFFFFFFF;
+// IHDR of a 1-bit greyscale image: bit depth 1, colour type 0.
+constexpr unsigned char BIT_DEPTH = 1;
+constexpr unsigned char GREYSCALE = 0;
 
-// The PNG forms, in the order of what they can hold: each holds every image the ones before it hold.
-enum class PixelForm { Bilevel, Grey, Rgb, Rgba };
-
-struct FormHeader
-{
-    unsigned char bitDepth;
-    unsigned char colourType;
-    int bitsPerPixel;
-};
-
-// IHDR bit depth and colour type of each form (0 greyscale, 2 truecolour, 6 truecolour with alpha).
-FormHeader HeaderOf(PixelForm form)
-{
-    switch (form) {
-    case PixelForm::Bilevel:
-        return {1, 0, 1};
-    case PixelForm::Grey:
-        return {8, 0, 8};
-    case PixelForm::Rgb:
-        return {8, 2, 24};
-    case PixelForm::Rgba:
-        break;
-    }
-    return {8, 6, 32};
-}
-
-PixelForm FormOfPixel(QRgb pixel)
-{
-    if (qAlpha(pixel) != 255) {
-        return PixelForm::Rgba;
-    }
-    const int value = qRed(pixel);
-    if (qGreen(pixel) != value || qBlue(pixel) != value) {
-        return PixelForm::Rgb;
-    }
-    return value == 0 || value == 255 ? PixelForm::Bilevel : PixelForm::Grey;
-}
-
-const QRgb *RowOf(const QImage &image, int y)
-{
-    return reinterpret_cast<const QRgb *>(image.constScanLine(y));
-}
-
-// For each row, whether it repeats the row above. A symbol's bars run through most of its rows, so only the few
-// rows that differ need to be looked at pixel by pixel, here and when they are packed.
-std::vector<bool> RepeatedRows(const QImage &image)
-{
-    std::vector<bool> repeated(static_cast<std::size_t>(image.height()));
-    const std::size_t rowBytes = static_cast<std::size_t>(image.width()) * sizeof(QRgb);
-    for (int y = 1; y < image.height(); ++y) {
-        repeated[static_cast<std::size_t>(y)] = std::memcmp(RowOf(image, y), RowOf(image, y - 1), rowBytes) == 0;
-    }
-    return repeated;
-}
-
-bool IsBilevelRow(const QRgb *row, int width)
-{
-    return std::all_of(row, row + width, [](QRgb pixel) { return pixel == BLACK || pixel == WHITE; });
-}
-
-// The smallest form that holds the image, an RGB32 or ARGB32 one.
-PixelForm FormOf(const QImage &image, const std::vector<bool> &repeated)
-{
-    PixelForm form = PixelForm::Bilevel;
-    for (int y = 0; y < image.height() && form != PixelForm::Rgba; ++y) {
-        const QRgb *row = RowOf(image, y);
-        if (repeated[static_cast<std::size_t>(y)] || IsBilevelRow(row, image.width())) {
-            continue;
-        }
-        for (int x = 0; x < image.width(); ++x) {
-            form = std::max(form, FormOfPixel(row[x]));
-        }
-    }
-    return form;
-}
-
-// Eight pixels to a byte, first pixel in the most significant bit: the low bit of a white pixel is 1, of a black
-// one 0, which is PNG's greyscale value for each. The last byte is padded with zeros.
-void PackBits(const QRgb *row, int width, unsigned char *out)
-{
-    const int whole = width / 8;
-    for (int byte = 0; byte < whole; ++byte, row += 8) {
-        unsigned bits = 0;
-        for (int i = 0; i < 8; ++i) {
-            bits = bits << 1 | (row[i] & 1);
-        }
-        out[byte] = static_cast<unsigned char>(bits);
-    }
-    const int rest = width - whole * 8;
-    if (rest > 0) {
-        unsigned bits = 0;
-        for (int i = 0; i < rest; ++i) {
-            bits = bits << 1 | (row[i] & 1);
-        }
-        out[whole] = static_cast<unsigned char>(bits << (8 - rest));
-    }
-}
-
-// The row's pixels in the form's bytes.
-void PackRow(const QRgb *row, int width, PixelForm form, unsigned char *out)
-{
-    switch (form) {
-    case PixelForm::Bilevel:
-        PackBits(row, width, out);
-        return;
-    case PixelForm::Grey:
-        for (int x = 0; x < width; ++x) {
-            out[x] = static_cast<unsigned char>(qRed(row[x]));
-        }
-        return;
-    case PixelForm::Rgb:
-    case PixelForm::Rgba:
-        break;
-    }
-    const int channels = form == PixelForm::Rgb ? 3 : 4;
-    for (int x = 0; x < width; ++x) {
-        unsigned char *pixel = out + static_cast<std::size_t>(x) * channels;
-        pixel[0] = static_cast<unsigned char>(qRed(row[x]));
-        pixel[1] = static_cast<unsigned char>(qGreen(row[x]));
-        pixel[2] = static_cast<unsigned char>(qBlue(row[x]));
-        if (channels == 4) {
-            pixel[3] = static_cast<unsigned char>(qAlpha(row[x]));
-        }
-    }
-}
-
-void AppendBigEndian(QByteArray &out, quint32 value)
+void AppendBigEndian(std::string &out, std::uint32_t value)
 {
     const std::array<char, 4> bytes = {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
                                        static_cast<char>(value >> 8), static_cast<char>(value)};
@@ -164,49 +37,48 @@ void AppendBigEndian(QByteArray &out, quint32 value)
 }
 
 // A chunk: its data's length, its type, the data and the CRC of type and data.
-void AppendChunk(QByteArray &out, const char (&type)[5], const unsigned char *data, std::size_t size)
+void AppendChunk(std::string &out, const char (&type)[5], const unsigned char *data, std::size_t size)
 {
-    AppendBigEndian(out, static_cast<quint32>(size));
+    AppendBigEndian(out, static_cast<std::uint32_t>(size));
     out.append(type, 4);
-    out.append(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    out.append(reinterpret_cast<const char *>(data), size);
     uLong crc = crc32(0, reinterpret_cast<const Bytef *>(type), 4);
     if (size > 0) {
         // zlib takes a null pointer for "give me the starting value", which IEND's empty data would be.
         crc = crc32_z(crc, data, size);
     }
-    AppendBigEndian(out, static_cast<quint32>(crc));
+    AppendBigEndian(out, static_cast<std::uint32_t>(crc));
 }
 
 template <std::size_t N>
-void AppendChunk(QByteArray &out, const char (&type)[5], const std::array<unsigned char, N> &data)
+void AppendChunk(std::string &out, const char (&type)[5], const std::array<unsigned char, N> &data)
 {
     AppendChunk(out, type, data.data(), data.size());
 }
 
-std::array<unsigned char, 4> BigEndian(quint32 value)
+std::array<unsigned char, 4> BigEndian(std::uint32_t value)
 {
     return {static_cast<unsigned char>(value >> 24), static_cast<unsigned char>(value >> 16),
             static_cast<unsigned char>(value >> 8), static_cast<unsigned char>(value)};
 }
 
-void AppendHeader(QByteArray &out, const QImage &image, PixelForm form)
+void AppendHeader(std::string &out, const Bitmap &bitmap)
 {
-    const FormHeader header = HeaderOf(form);
     std::array<unsigned char, 13> ihdr{};
-    const auto width = BigEndian(static_cast<quint32>(image.width()));
-    const auto height = BigEndian(static_cast<quint32>(image.height()));
+    const auto width = BigEndian(static_cast<std::uint32_t>(bitmap.Width()));
+    const auto height = BigEndian(static_cast<std::uint32_t>(bitmap.Height()));
     std::copy(width.begin(), width.end(), ihdr.begin());
     std::copy(height.begin(), height.end(), ihdr.begin() + 4);
-    ihdr[8] = header.bitDepth;
-    ihdr[9] = header.colourType;
+    ihdr[8] = BIT_DEPTH;
+    ihdr[9] = GREYSCALE;
     // Compression, filter method and interlace: deflate, adaptive filtering, none.
     AppendChunk(out, "IHDR", ihdr);
 }
 
-void AppendResolution(QByteArray &out, int dotsPerMetre)
+void AppendResolution(std::string &out, int dotsPerMetre)
 {
     std::array<unsigned char, 9> phys{};
-    const auto dots = BigEndian(static_cast<quint32>(dotsPerMetre));
+    const auto dots = BigEndian(static_cast<std::uint32_t>(dotsPerMetre));
     std::copy(dots.begin(), dots.end(), phys.begin());
     std::copy(dots.begin(), dots.end(), phys.begin() + 4);
     phys[8] = PHYS_UNIT_METRE;
@@ -506,46 +378,24 @@ private:
 };
 
 // The compressed stream in IDAT chunks.
-void AppendImageData(QByteArray &out, const std::vector<unsigned char> &stream)
+void AppendImageData(std::string &out, const std::vector<unsigned char> &stream)
 {
     for (std::size_t at = 0; at < stream.size(); at += IDAT_BYTES) {
         AppendChunk(out, "IDAT", stream.data() + at, std::min(IDAT_BYTES, stream.size() - at));
     }
 }
 
-std::size_t RowBytes(const QImage &image, PixelForm form)
+// Every row with no filter: the back-references to the row above do what the filters would. A bitmap's rows are
+// already 1-bit greyscale rows; only the bits past the last dot are set to zero.
+std::vector<unsigned char> BitmapData(const Bitmap &bitmap)
 {
-    return (static_cast<std::size_t>(image.width()) * HeaderOf(form).bitsPerPixel + 7) / 8;
-}
-
-// Every row with no filter: the back-references to the row above do what the filters would.
-std::vector<unsigned char> PixelData(const QImage &image, PixelForm form, const std::vector<bool> &repeated)
-{
-    const std::size_t rowBytes = RowBytes(image, form);
-    std::vector<unsigned char> row(rowBytes);
-    ImageData data(rowBytes + 1, static_cast<std::size_t>(std::max(1, HeaderOf(form).bitsPerPixel / 8)));
-    for (int y = 0; y < image.height(); ++y) {
-        if (repeated[static_cast<std::size_t>(y)]) {
-            data.SameRow();
-        } else {
-            PackRow(RowOf(image, y), image.width(), form, row.data());
-            data.Row(FILTER_NONE, row.data());
-        }
-    }
-    return data.Finish();
-}
-
-// A bitmap's rows are already 1-bit greyscale rows; only the bits past the last dot are set to zero.
-std::vector<unsigned char> BitmapData(const QImage &bitmap)
-{
-    const std::size_t rowBytes = RowBytes(bitmap, PixelForm::Bilevel);
-    const unsigned char lastByteDots = LastByteDots(bitmap.width());
+    const std::size_t rowBytes = bitmap.BytesPerRow();
+    const unsigned char lastByteDots = LastByteDots(bitmap.Width());
     std::vector<unsigned char> row(rowBytes);
     ImageData data(rowBytes + 1, 1);
-    const uchar *bits = bitmap.constBits();
-    const auto bytesPerLine = static_cast<std::size_t>(bitmap.bytesPerLine());
-    for (int y = 0; y < bitmap.height(); ++y, bits += bytesPerLine) {
-        if (y > 0 && std::memcmp(bits, bits - bytesPerLine, rowBytes) == 0) {
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        const unsigned char *bits = bitmap.Row(y);
+        if (y > 0 && std::memcmp(bits, bitmap.Row(y - 1), rowBytes) == 0) {
             data.SameRow();
             continue;
         }
@@ -556,18 +406,6 @@ std::vector<unsigned char> BitmapData(const QImage &bitmap)
     return data.Finish();
 }
 
-QByteArray PngFile(const QImage &image, PixelForm form, int dotsPerMetre, const std::vector<unsigned char> &stream)
-{
-    QByteArray out(SIGNATURE.data(), SIGNATURE.size());
-    AppendHeader(out, image, form);
-    if (dotsPerMetre > 0) {
-        AppendResolution(out, dotsPerMetre);
-    }
-    AppendImageData(out, stream);
-    AppendChunk(out, "IEND", nullptr, 0);
-    return out;
-}
-
 } // namespace
 
 int DotsPerMetre(int dotsPerInch)
@@ -575,24 +413,16 @@ int DotsPerMetre(int dotsPerInch)
     return static_cast<int>(std::lround(dotsPerInch * INCHES_PER_METRE));
 }
 
-QByteArray PngData(const QImage &source, int dotsPerMetre)
+std::string PngData(const Bitmap &bitmap, int dotsPerMetre)
 {
-    if (source.isNull()) {
-        throw std::invalid_argument("a PNG image needs at least one pixel");
+    std::string out(SIGNATURE.data(), SIGNATURE.size());
+    AppendHeader(out, bitmap);
+    if (dotsPerMetre > 0) {
+        AppendResolution(out, dotsPerMetre);
     }
-    if (IsBitmap(source)) {
-        return PngFile(source, PixelForm::Bilevel, dotsPerMetre, BitmapData(source));
-    }
-    const bool usable = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32;
-    const QImage image =
-        usable ? source
-               : source.convertToFormat(source.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (image.isNull()) {
-        throw std::bad_alloc();
-    }
-    const std::vector<bool> repeated = RepeatedRows(image);
-    const PixelForm form = FormOf(image, repeated);
-    return PngFile(image, form, dotsPerMetre, PixelData(image, form, repeated));
+    AppendImageData(out, BitmapData(bitmap));
+    AppendChunk(out, "IEND", nullptr, 0);
+    return out;
 }
 
-} // namespace render
+} // namespace barcode::print

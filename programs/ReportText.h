@@ -4,9 +4,9 @@
 
 #include <string>
 
-namespace render {
+namespace programs {
 
 // The text the box shows for message: "." is appended when the message's last character sorts after ".".
 std::string ReportText(const std::string &message);
 
-} // namespace render
+} // namespace programs

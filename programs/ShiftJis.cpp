@@ -1,11 +1,11 @@
 // Conversion of the window's Unicode texts to Shift_JIS bytes through the C library's code page 932 converter.
-#include "render/ShiftJis.h"
+#include "programs/ShiftJis.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <iconv.h>
 
-namespace render {
+namespace programs {
 namespace {
 
 // Length of the UTF-8 sequence that starts with lead, or 1 for a byte that cannot start one.
@@ -122,4 +122,4 @@ std::string Utf8ToShiftJis(std::string_view utf8)
     return out;
 }
 
-} // namespace render
+} // namespace programs

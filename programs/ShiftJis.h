@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace render {
+namespace programs {
 
 // A character that has no Shift_JIS form. what() is UTF-8 and names the character.
 class EShiftJisError : public std::runtime_error
@@ -26,4 +26,4 @@ private:
 // represent, rather than dropping or replacing it, so nothing is ever encoded that the user did not type.
 std::string Utf8ToShiftJis(std::string_view utf8);
 
-} // namespace render
+} // namespace programs

@@ -1,14 +1,14 @@
 // Human-readable texts. The check characters come from the encoder unit's own rules, so the text always shows what
 // the bars hold, including a check digit the encoder computed in place of a typed one.
-#include "render/HumanText.h"
+#include "programs/HumanText.h"
 
 #include "barcode/barcode.h"
-#include "render/ShiftJis.h"
+#include "programs/ShiftJis.h"
 
 #include <algorithm>
 #include <cstddef>
 
-namespace render {
+namespace programs {
 namespace {
 
 // EAN-8 takes a body of 7 digits from texts of up to 8 bytes, EAN-13 a body of 12 from longer ones.
@@ -80,4 +80,4 @@ std::string HumanText(int index, const Request &request)
     return {};
 }
 
-} // namespace render
+} // namespace programs

@@ -1,5 +1,6 @@
-// The bar geometry of element strings, the one description behind every drawing: the window's picture, raster
-// files and vector files all place their bars from here.
+// The bar geometry of element strings, behind every drawing: the window's picture and the print layout place their
+// bars from here. Header-only, so that the programs draw their picture by it without anything of the library's
+// exported beyond print.h.
 #pragma once
 
 #include "barcode/barcode.h"
@@ -9,7 +10,7 @@
 #include <climits>
 #include <string_view>
 
-namespace render {
+namespace barcode::print {
 
 // Which of the element string's two readings a symbol is drawn by.
 enum class ElementReading { Linear, FourState };
@@ -40,7 +41,14 @@ template <typename BarCall> void ForEachBar(std::string_view elements, BarCall &
 }
 
 // The symbol's width in modules. Raises EConvertError for a non-digit.
-long long LinearModules(std::string_view elements);
+inline long long LinearModules(std::string_view elements)
+{
+    long long modules = 0;
+    for (const char c : elements) {
+        modules += ElementModules(barcode::ReadDigit(c));
+    }
+    return modules;
+}
 
 // Four-state reading: each position's digit is a mask over the thirds of the bar height. Tops and bottoms are
 // counted in thirds from the top edge; a third is THIRD_ROWS·m rows high, so a long bar is 6m.
@@ -87,4 +95,4 @@ constexpr int ClampToInt(long long value)
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-} // namespace render
+} // namespace barcode::print

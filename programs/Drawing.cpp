@@ -1,11 +1,17 @@
 // Drawing of element strings on a canvas, column by column for the linear reading and third by third for the
 // four-state reading, as the window draws its picture.
-#include "render/Drawing.h"
+#include "programs/Drawing.h"
 
-namespace render {
+namespace programs {
 namespace {
 
-constexpr QRgb BLACK = qRgb(0, 0, 0);
+using barcode::print::ClampToInt;
+using barcode::print::ElementReading;
+using barcode::print::ForEachBar;
+using barcode::print::PositionLeft;
+using barcode::print::Third;
+using barcode::print::THIRD_ROWS;
+using barcode::print::THIRDS;
 
 void DrawLinear(Canvas &canvas, const Symbol &symbol, const Placement &placement)
 {
@@ -46,4 +52,4 @@ void DrawSymbol(Canvas &canvas, const Symbol &symbol, const Placement &placement
     }
 }
 
-} // namespace render
+} // namespace programs

@@ -1,15 +1,15 @@
 // Raster operations of the picture's canvas. Coordinates may lie anywhere in the int range: every loop runs only
-// over the part that falls inside the bitmap, so a huge or far-away shape costs no more than a visible one.
-#include "render/Canvas.h"
+// over the part that falls inside the buffer, so a huge or far-away shape costs no more than a visible one.
+#include "programs/Canvas.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-namespace render {
+namespace programs {
 namespace {
 
 // The pen of a fresh canvas, which the program never changes.
-constexpr QRgb PEN_COLOR = qRgb(0, 0, 0);
+constexpr Rgb PEN_COLOR = BLACK;
 
 long long Clamp(long long value, long long low, long long high)
 {
@@ -26,14 +26,20 @@ long long RoundedOffset(long long step, long long minor, long long major)
 
 } // namespace
 
-Canvas::Canvas(QImage &bitmap, std::function<void()> changed) : bitmap_(bitmap), changed_(std::move(changed)) {}
+PixelBuffer::PixelBuffer(int width, int height, Rgb fill)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill)
+{
+}
+
+Canvas::Canvas(PixelBuffer &pixels, std::function<void()> changed) : pixels_(pixels), changed_(std::move(changed)) {}
 
 void Canvas::FillRect(int left, int top, int right, int bottom)
 {
-    const int x0 = static_cast<int>(Clamp(left, 0, bitmap_.width()));
-    const int x1 = static_cast<int>(Clamp(right, 0, bitmap_.width()));
-    const int y0 = static_cast<int>(Clamp(top, 0, bitmap_.height()));
-    const int y1 = static_cast<int>(Clamp(bottom, 0, bitmap_.height()));
+    const int x0 = static_cast<int>(Clamp(left, 0, pixels_.Width()));
+    const int x1 = static_cast<int>(Clamp(right, 0, pixels_.Width()));
+    const int y0 = static_cast<int>(Clamp(top, 0, pixels_.Height()));
+    const int y1 = static_cast<int>(Clamp(bottom, 0, pixels_.Height()));
     if (x0 >= x1 || y0 >= y1) {
         return;
     }
@@ -43,51 +49,37 @@ void Canvas::FillRect(int left, int top, int right, int bottom)
     Changed();
 }
 
-// Pixels x0 <= x < x1 of row y, all inside the bitmap. A 32-bit bitmap is written a row at a time: setting
-// pixels one by one would cost a hundred times as much for the picture's clearing.
-void Canvas::PaintRun(int y, int x0, int x1, QRgb color)
+// Pixels x0 <= x < x1 of row y, all inside the buffer, written a row at a time: setting pixels one by one would
+// cost a hundred times as much for the picture's clearing.
+void Canvas::PaintRun(int y, int x0, int x1, Rgb color)
 {
-    if (bitmap_.depth() == 32) {
-        auto *row = reinterpret_cast<QRgb *>(bitmap_.scanLine(y));
-        std::fill(row + x0, row + x1, color);
-        return;
-    }
-    for (int x = x0; x < x1; ++x) {
-        bitmap_.setPixel(x, y, color);
-    }
+    Rgb *row = pixels_.Row(y);
+    std::fill(row + x0, row + x1, color);
 }
 
-// Pixels y0 <= y < y1 of column x, all inside the bitmap; the bitmap's rows are found once, not per pixel.
-void Canvas::PaintColumn(int x, int y0, int y1, QRgb color)
+// Pixels y0 <= y < y1 of column x, all inside the buffer.
+void Canvas::PaintColumn(int x, int y0, int y1, Rgb color)
 {
-    if (bitmap_.depth() == 32) {
-        uchar *const bits = bitmap_.bits();
-        const qsizetype stride = bitmap_.bytesPerLine();
-        for (int y = y0; y < y1; ++y) {
-            reinterpret_cast<QRgb *>(bits + y * stride)[x] = color;
-        }
-        return;
-    }
     for (int y = y0; y < y1; ++y) {
-        bitmap_.setPixel(x, y, color);
+        pixels_.Row(y)[x] = color;
     }
 }
 
 // The straight lines the drawing makes: every bar column is a vertical line. Pixels from the current point up to
-// (x, y), which is left out, clipped to the bitmap; a column beside the bitmap costs nothing.
+// (x, y), which is left out, clipped to the buffer; a column beside the buffer costs nothing.
 void Canvas::StraightLineTo(long long x0, long long y0, long long x, long long y)
 {
     const bool vertical = x0 == x;
     const long long across = vertical ? x0 : y0;
-    const long long acrossLimit = vertical ? bitmap_.width() : bitmap_.height();
+    const long long acrossLimit = vertical ? pixels_.Width() : pixels_.Height();
     if (across < 0 || across >= acrossLimit) {
         return;
     }
     const long long from = vertical ? y0 : x0;
     const long long to = vertical ? y : x;
     // The end point is left out, so a line drawn upwards or leftwards covers (to, from].
-    const long long low = Clamp(from <= to ? from : to + 1, 0, vertical ? bitmap_.height() : bitmap_.width());
-    const long long high = Clamp(from <= to ? to : from + 1, 0, vertical ? bitmap_.height() : bitmap_.width());
+    const long long low = Clamp(from <= to ? from : to + 1, 0, vertical ? pixels_.Height() : pixels_.Width());
+    const long long high = Clamp(from <= to ? to : from + 1, 0, vertical ? pixels_.Height() : pixels_.Width());
     if (low >= high) {
         return;
     }
@@ -100,12 +92,12 @@ void Canvas::StraightLineTo(long long x0, long long y0, long long x, long long y
 }
 
 // Bresenham's line as a closed form: step i along the major axis moves the minor axis by the rounded i * minor /
-// major, which lets the step range be cut to the bitmap before the loop instead of walking off-picture steps.
+// major, which lets the step range be cut to the buffer before the loop instead of walking off-picture steps.
 void Canvas::LineTo(int x, int y)
 {
-    const long long x0 = pen_.x();
-    const long long y0 = pen_.y();
-    pen_ = QPoint(x, y);
+    const long long x0 = penX_;
+    const long long y0 = penY_;
+    MoveTo(x, y);
     const long long dx = x - x0;
     const long long dy = y - y0;
     if (dx == 0 && dy == 0) {
@@ -122,7 +114,7 @@ void Canvas::LineTo(int x, int y)
     const long long majorStep = (xMajor ? dx : dy) > 0 ? 1 : -1;
     const long long minorStart = xMajor ? y0 : x0;
     const long long minorStep = (xMajor ? dy : dx) > 0 ? 1 : -1;
-    const long long majorLimit = xMajor ? bitmap_.width() : bitmap_.height();
+    const long long majorLimit = xMajor ? pixels_.Width() : pixels_.Height();
 
     // Steps 0 .. major - 1 are painted; only those whose major coordinate lies in [0, majorLimit) can show.
     long long first = majorStep > 0 ? -majorStart : majorStart - (majorLimit - 1);
@@ -135,8 +127,8 @@ void Canvas::LineTo(int x, int y)
         const long long across = minorStart + RoundedOffset(i, minor, major) * minorStep;
         const long long px = xMajor ? along : across;
         const long long py = xMajor ? across : along;
-        if (px >= 0 && px < bitmap_.width() && py >= 0 && py < bitmap_.height()) {
-            bitmap_.setPixel(static_cast<int>(px), static_cast<int>(py), PEN_COLOR);
+        if (px >= 0 && px < pixels_.Width() && py >= 0 && py < pixels_.Height()) {
+            pixels_.SetPixel(static_cast<int>(px), static_cast<int>(py), PEN_COLOR);
             painted = true;
         }
     }
@@ -152,4 +144,4 @@ void Canvas::Changed()
     }
 }
 
-} // namespace render
+} // namespace programs

@@ -1,0 +1,252 @@
+// The vector files: SVG, PDF and EPS draw the same rectangles and the same glyph outlines, each in its own syntax.
+// Every file counts in dots: SVG through its view box, PDF and EPS through one transformation from dots, y down,
+// to points, y up. A white rectangle under the symbol keeps its quiet zones light on any background.
+#include "print/TextFace.h"
+#include "print/print.h"
+
+#include <zlib.h>
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace barcode::print {
+namespace {
+
+constexpr double POINTS_PER_INCH = 72.0;
+
+// A number in as few characters as keep a hundredth of a dot.
+std::string Number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    std::string number(text);
+    number.erase(number.find_last_not_of('0') + 1);
+    if (number.back() == '.') {
+        number.pop_back();
+    }
+    return number == "-0" ? "0" : number;
+}
+
+std::string Pair(Point p)
+{
+    return Number(p.x) + ' ' + Number(p.y);
+}
+
+// Text in XML: the layout's texts are printable ASCII, of which these four need escaping.
+std::string Escaped(const std::string &text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The operators a vector format writes a path with, each after its operands; SVG's come before them.
+struct PathSyntax
+{
+    const char *move;
+    const char *line;
+    const char *curve;
+    const char *close;
+    bool prefix;
+};
+constexpr PathSyntax SVG_PATH = {"M", "L", "C", "Z", true};
+// PDF's own operators, which EPS's prolog defines as short names for PostScript's.
+constexpr PathSyntax PAGE_PATH = {"m", "l", "c", "h", false};
+
+std::string Step(const char *op, const std::string &operands, const PathSyntax &syntax)
+{
+    return syntax.prefix ? op + operands : operands + ' ' + op + '\n';
+}
+
+std::string PathOf(const Glyph &glyph, const PathSyntax &syntax)
+{
+    std::string path;
+    for (const PathStep &step : glyph.outline) {
+        switch (step.op) {
+        case PathStep::Op::Move:
+            path += Step(syntax.move, Pair(step.to), syntax);
+            break;
+        case PathStep::Op::Line:
+            path += Step(syntax.line, Pair(step.to), syntax);
+            break;
+        case PathStep::Op::Curve:
+            path += Step(syntax.curve, Pair(step.control1) + ' ' + Pair(step.control2) + ' ' + Pair(step.to), syntax);
+            break;
+        case PathStep::Op::Close:
+            path += syntax.prefix ? std::string(syntax.close) : std::string(syntax.close) + '\n';
+            break;
+        }
+    }
+    return path;
+}
+
+std::string Dimensions(const Rect &r)
+{
+    return std::to_string(r.left) + ' ' + std::to_string(r.top) + ' ' + std::to_string(r.right - r.left) + ' ' +
+           std::to_string(r.bottom - r.top);
+}
+
+// PDF and EPS draw the same: the white ground, then every bar and every character filled in black; rect is the
+// format's operator that fills a rectangle.
+std::string PageContent(const Symbol &symbol, const char *rect)
+{
+    std::string content = "1 g\n" + Dimensions({0, 0, symbol.width, symbol.height}) + ' ' + rect + "\n0 g\n";
+    for (const Rect &bar : symbol.bars) {
+        content += Dimensions(bar) + ' ' + rect + '\n';
+    }
+    for (const Glyph &glyph : GlyphOutlines(symbol)) {
+        content += PathOf(glyph, PAGE_PATH) + "f\n";
+    }
+    return content;
+}
+
+// The transformation from dots, y down from the symbol's top left corner, to points, y up, with the symbol's lower
+// left corner at (x, y) points.
+std::string DotsToPoints(const Symbol &symbol, double x, double y)
+{
+    const double scale = POINTS_PER_INCH / symbol.dpi;
+    return Number(scale) + " 0 0 " + Number(-scale) + ' ' + Number(x) + ' ' + Number(y + symbol.height * scale);
+}
+
+// A whole number of points that holds a length in dots.
+int WholePoints(int dots, int dpi)
+{
+    return static_cast<int>(std::ceil(dots * POINTS_PER_INCH / dpi - 1e-9));
+}
+
+std::string Deflated(const std::string &data)
+{
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    std::string out(size, '\0');
+    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(data.data()),
+                  static_cast<uLong>(data.size()), Z_BEST_COMPRESSION) != Z_OK) {
+        throw std::runtime_error("the PDF page could not be compressed");
+    }
+    out.resize(size);
+    return out;
+}
+
+} // namespace
+
+std::vector<Glyph> GlyphOutlines(const Symbol &symbol)
+{
+    std::vector<Glyph> glyphs;
+    if (symbol.texts.empty()) {
+        return glyphs;
+    }
+    const TextFace &face = TextFace::At(symbol.textPixels);
+    for (const TextLine &line : symbol.texts) {
+        std::vector<Glyph> placed = face.Outlines(line.text, line.centreX - face.Advance(line.text) / 2, line.baseline);
+        glyphs.insert(glyphs.end(), std::make_move_iterator(placed.begin()), std::make_move_iterator(placed.end()));
+    }
+    return glyphs;
+}
+
+// The view box counts dots, so every rectangle is in whole numbers; width and height give the size in millimetres.
+std::string Svg(const Symbol &symbol, SvgText text)
+{
+    const std::string width = std::to_string(symbol.width);
+    const std::string height = std::to_string(symbol.height);
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+                      Number(symbol.WidthMillimetres()) + "mm\" height=\"" + Number(symbol.HeightMillimetres()) +
+                      "mm\" viewBox=\"0 0 " + width + " " + height +
+                      "\">\n<rect x=\"0\" y=\"0\" width=\"" + width + "\" height=\"" + height +
+                      "\" fill=\"#ffffff\"/>\n<g fill=\"#000000\" shape-rendering=\"crispEdges\">\n";
+    for (const Rect &bar : symbol.bars) {
+        out += "<rect x=\"" + std::to_string(bar.left) + "\" y=\"" + std::to_string(bar.top) + "\" width=\"" +
+               std::to_string(bar.right - bar.left) + "\" height=\"" + std::to_string(bar.bottom - bar.top) + "\"/>\n";
+    }
+    out += "</g>\n";
+    if (!symbol.texts.empty() && text == SvgText::Live) {
+        out += "<g font-family=\"OCR B\" font-size=\"" + std::to_string(symbol.textPixels) +
+               "\" text-anchor=\"middle\" fill=\"#000000\">\n";
+        for (const TextLine &line : symbol.texts) {
+            out += "<text x=\"" + Number(line.centreX) + "\" y=\"" + Number(line.baseline) + "\">" +
+                   Escaped(line.text) + "</text>\n";
+        }
+        out += "</g>\n";
+    } else if (!symbol.texts.empty()) {
+        out += "<g fill=\"#000000\">\n";
+        for (const Glyph &glyph : GlyphOutlines(symbol)) {
+            out += "<path d=\"" + PathOf(glyph, SVG_PATH) + "\"/>\n";
+        }
+        out += "</g>\n";
+    }
+    out += "</svg>\n";
+    return out;
+}
+
+// One page of whole points, the symbol in its middle, so that nothing of it is cut off and the quiet zones grow by
+// less than half a point each. The page's drawing is deflated; the file is otherwise plain text.
+std::string Pdf(const Symbol &symbol)
+{
+    const int pageWidth = WholePoints(symbol.width, symbol.dpi);
+    const int pageHeight = WholePoints(symbol.height, symbol.dpi);
+    const double scale = POINTS_PER_INCH / symbol.dpi;
+    const std::string content =
+        Deflated(DotsToPoints(symbol, (pageWidth - symbol.width * scale) / 2,
+                              (pageHeight - symbol.height * scale) / 2) +
+                 " cm\n" + PageContent(symbol, "re f"));
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(pageWidth) + ' ' +
+            std::to_string(pageHeight) + "] /Resources << >> /Contents 4 0 R >>",
+        "<< /Length " + std::to_string(content.size()) + " /Filter /FlateDecode >>\nstream\n" + content +
+            "\nendstream",
+    };
+    std::string out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(out.size());
+        out += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t xref = out.size();
+    out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const std::size_t offset : offsets) {
+        char entry[24];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+        out += entry;
+    }
+    out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return out;
+}
+
+// Encapsulated PostScript: the bounding box in whole points from the origin, and the exact one beside it.
+std::string Eps(const Symbol &symbol)
+{
+    const double scale = POINTS_PER_INCH / symbol.dpi;
+    return "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 " + std::to_string(WholePoints(symbol.width, symbol.dpi)) +
+           ' ' + std::to_string(WholePoints(symbol.height, symbol.dpi)) + "\n%%HiResBoundingBox: 0 0 " +
+           Number(symbol.width * scale) + ' ' + Number(symbol.height * scale) +
+           "\n%%LanguageLevel: 2\n%%EndComments\n%%BeginProlog\n"
+           "/m {moveto} bind def /l {lineto} bind def /c {curveto} bind def /h {closepath} bind def\n"
+           "/f {fill} bind def /r {rectfill} bind def /g {setgray} bind def\n%%EndProlog\n"
+           "gsave\n[" +
+           DotsToPoints(symbol, 0, 0) + "] concat\n" + PageContent(symbol, "r") +
+           "grestore\nshowpage\n%%EOF\n";
+}
+
+} // namespace barcode::print

@@ -1,0 +1,192 @@
+// The print library: element strings of the encoder library laid out as symbols ready to print, and written as
+// files. A symbol is laid out once, in whole printer dots at a resolution, with each standard's quiet zones and bar
+// heights and the line of text a person reads; that one description is what every writer draws: a 1-bit bitmap,
+// PNG, PBM, SVG, PDF and EPS. The vector files draw the characters as outlines of the OCR-B face, so they look the
+// same in every viewer and on every printer, whatever fonts it has.
+//
+// The standard library, FreeType, fontconfig and zlib; no GUI toolkit. Errors are exceptions with messages:
+// barcode::EConvertError for an element string with a character that is not a digit, std::invalid_argument for
+// options out of range, std::length_error for a symbol too large to draw, std::runtime_error when the text's face
+// cannot be read.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Everything this header declares is the library's interface and nothing else is: the library is compiled with
+// hidden visibility, and a shared build exports what is declared between this push and its pop.
+#if defined(__GNUC__)
+#pragma GCC visibility push(default)
+#endif
+
+namespace barcode::print {
+
+// The symbologies of the encoder library, in the order of the Barcode Test window's list. The customer barcode's
+// element string is drawn by its four-state reading, every other one by the linear reading.
+enum class Symbology { Jan, Code39, Code128, Nw7, Itf, Customer };
+
+constexpr double MM_PER_INCH = 25.4;
+constexpr int DEFAULT_DPI = 300;
+constexpr int MIN_DPI = 72;
+constexpr int MAX_DPI = 4800;
+constexpr double MIN_WIDE_RATIO = 2.0;
+constexpr double MAX_WIDE_RATIO = 3.0;
+// The customer barcode at 10 point: bars 0.6 mm wide, 1.2 mm apart, long bars 3.6 mm; other sizes scale.
+constexpr double CUSTOMER_BAR_MM_AT_10_POINT = 0.6;
+constexpr double MIN_CUSTOMER_POINT = 8.0;
+constexpr double MAX_CUSTOMER_POINT = 11.5;
+// The largest symbol laid out: 2^28 dots.
+constexpr long long MAX_SYMBOL_DOTS = 1LL << 28;
+
+// A length in millimetres as the nearest whole number of dots at dpi, at least one.
+int DotsFor(double millimetres, int dpi);
+// Dots at dpi in millimetres.
+double MillimetresOf(double dots, int dpi);
+// The customer barcode's bar width in millimetres at a size in point (8 to 11.5).
+double CustomerBarMillimetres(double point);
+
+// How a symbol is sized and drawn, in dots at dpi. X is the module of a linear symbol and the bar width of the
+// customer barcode; give it in millimetres with DotsFor(x, dpi), or at a point size with
+// DotsFor(CustomerBarMillimetres(point), dpi).
+struct Options
+{
+    int dpi = DEFAULT_DPI;
+    int moduleDots = 2;
+    // The linear bars' height; each standard's own when not given: EAN-13 22.85 mm and EAN-8 18.23 mm at
+    // X = 0.33 mm, scaled with X, the others 15% of the symbol's length and at least 6.35 mm.
+    std::optional<int> barHeightDots;
+    // The human-readable text under a linear symbol.
+    bool text = true;
+    // Code 39, NW-7 and ITF: wide elements are the whole number of dots nearest wideRatio × X (2 to 3).
+    double wideRatio = MIN_WIDE_RATIO;
+    // Every bar this many dots thinner and every space as much wider, against ink spread on the press; less than X.
+    int barReductionDots = 0;
+};
+
+// Whether Options::wideRatio applies to a symbology: Code 39, NW-7 and ITF.
+bool TakesRatio(Symbology symbology);
+
+// left <= x < right, top <= y < bottom, in dots from the symbol's top left corner.
+struct Rect
+{
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+// A line of the human-readable text: its characters centred on centreX, their baseline at baseline, in dots.
+struct TextLine
+{
+    std::string text;
+    double centreX;
+    double baseline;
+};
+
+// A laid-out symbol: its size with the quiet zones, the bars (and the customer barcode's dark thirds) as
+// rectangles, and the text lines in OCR-B at textPixels dots.
+struct Symbol
+{
+    int width = 0;
+    int height = 0;
+    int dpi = DEFAULT_DPI;
+    std::vector<Rect> bars;
+    int textPixels = 0;
+    std::vector<TextLine> texts;
+
+    double WidthMillimetres() const { return MillimetresOf(width, dpi); }
+    double HeightMillimetres() const { return MillimetresOf(height, dpi); }
+};
+
+// Lays out the symbol of an element string with text printed under a linear symbol (nothing when the text is
+// empty or options.text is off; the customer barcode carries none). Quiet zones by each standard: EAN-13 11 modules
+// left and 7 right, EAN-8 7 and 7, the other linear symbologies 10, the customer barcode 2 mm all round.
+Symbol LayOut(Symbology symbology, std::string_view elements, std::string_view text, const Options &options);
+
+// A point of an outline in dots, y running down the page.
+struct Point
+{
+    double x;
+    double y;
+};
+
+// One step of an outline: a move to `to` starting a contour, a straight line to it, a cubic Bézier curve through
+// the two control points to it, or the closing of the contour.
+struct PathStep
+{
+    enum class Op { Move, Line, Curve, Close };
+    Op op;
+    Point to;
+    Point control1;
+    Point control2;
+};
+
+// The outline of one character of the text in place, in dots; filled by the non-zero winding rule.
+struct Glyph
+{
+    char character;
+    std::vector<PathStep> outline;
+};
+
+// The outlines of every character of the symbol's text, for callers that draw the symbol themselves.
+std::vector<Glyph> GlyphOutlines(const Symbol &symbol);
+
+// A black-and-white raster, one bit a dot: eight dots a byte, the first in the most significant bit, a set bit white
+// (PNG's 1-bit greyscale), each row padded to whole bytes.
+class Bitmap
+{
+public:
+    // A white bitmap. Raises std::length_error for an empty or too large one, std::bad_alloc without memory.
+    Bitmap(int width, int height);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    std::size_t BytesPerRow() const { return bytesPerRow_; }
+    const unsigned char *Row(int y) const { return bits_.data() + static_cast<std::size_t>(y) * bytesPerRow_; }
+    unsigned char *Row(int y) { return bits_.data() + static_cast<std::size_t>(y) * bytesPerRow_; }
+    bool IsBlack(int x, int y) const { return (Row(y)[x / 8] & (0x80 >> (x % 8))) == 0; }
+
+private:
+    int width_;
+    int height_;
+    std::size_t bytesPerRow_;
+    std::vector<unsigned char> bits_;
+};
+
+// The symbol drawn dot for dot: bars as whole dots, characters in FreeType's monochrome rendering of the face.
+Bitmap Raster(const Symbol &symbol);
+
+enum class Format { Png, Pbm, Svg, Pdf, Eps };
+
+// The format a file name's extension names (.png, .pbm, .svg, .pdf, .eps, in any case), or nothing.
+std::optional<Format> FormatOfFileName(std::string_view name);
+
+// How SVG draws the characters: as outline paths, the same everywhere, or as live text in the "OCR B" family,
+// which only looks right where that face is installed.
+enum class SvgText { Outlines, Live };
+
+// The bytes of each file format:
+//  - PNG: 1-bit greyscale, one pixel a dot, the resolution in its pHYs chunk;
+//  - PBM: binary (P4), black where a dot is;
+//  - SVG: sized in millimetres, a view box in dots;
+//  - PDF: one page of whole points that holds the symbol, centred, in vectors;
+//  - EPS: the symbol in vectors, its bounding box in whole points.
+std::string Png(const Symbol &symbol);
+std::string Pbm(const Symbol &symbol);
+std::string Svg(const Symbol &symbol, SvgText text = SvgText::Outlines);
+std::string Pdf(const Symbol &symbol);
+std::string Eps(const Symbol &symbol);
+std::string File(const Symbol &symbol, Format format);
+
+// A bitmap as PNG, with a pHYs chunk of dpi when dpi > 0, and as PBM.
+std::string Png(const Bitmap &bitmap, int dpi);
+std::string Pbm(const Bitmap &bitmap);
+
+} // namespace barcode::print
+
+#if defined(__GNUC__)
+#pragma GCC visibility pop
+#endif
