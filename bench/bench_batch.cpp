@@ -10,7 +10,6 @@
 // Zint / ours. A peer is run only when it was found at build time.
 #include "MedianReporter.h"
 #include "cli/Encode.h"
-#include "cli/Export.h"
 #include "cli/Options.h"
 
 #include <benchmark/benchmark.h>
@@ -186,7 +185,6 @@ void OursInProcess(benchmark::State &state)
     const Workspace &workspace = TheWorkspace();
     const cli::Options options =
         cli::ParseOptions({"-t", "ean", "-m", "2", "--batch", "-o", (workspace.OutputFolder() / "{n}.png").string()});
-    const std::unique_ptr<QGuiApplication> pdf = cli::PdfApplication(options);
     for (auto _ : state) {
         workspace.EmptyOutput();
         std::FILE *in = std::fopen(workspace.NumbersFile().c_str(), "rb");

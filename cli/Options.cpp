@@ -19,7 +19,7 @@ namespace {
 
 // The -t names, in the order of the window's CB01.
 constexpr std::array<std::string_view, programs::SYMBOLOGY_COUNT> TYPE_NAMES = {"ean", "code39", "code128",
-                                                                              "nw7", "itf",    "customer"};
+                                                                                "nw7", "itf",    "customer"};
 
 constexpr int MAX_MAGNIFICATION = 4;
 // More threads than any machine this runs on has cores; each holds a few chunks of lines and their results.
@@ -158,10 +158,11 @@ bool ApplyOption(const std::string &arg, ArgumentReader &reader, Options &option
     } else if (name == "--dpi") {
         given.dpi = Number(name, reader.Value(name, attached), barcode::print::MIN_DPI, barcode::print::MAX_DPI);
     } else if (name == "--point") {
-        given.point =
-            RealNumber(name, reader.Value(name, attached), barcode::print::MIN_CUSTOMER_POINT, barcode::print::MAX_CUSTOMER_POINT);
+        given.point = RealNumber(name, reader.Value(name, attached), barcode::print::MIN_CUSTOMER_POINT,
+                                 barcode::print::MAX_CUSTOMER_POINT);
     } else if (name == "--ratio") {
-        given.ratio = RealNumber(name, reader.Value(name, attached), barcode::print::MIN_WIDE_RATIO, barcode::print::MAX_WIDE_RATIO);
+        given.ratio = RealNumber(name, reader.Value(name, attached), barcode::print::MIN_WIDE_RATIO,
+                                 barcode::print::MAX_WIDE_RATIO);
     } else if (name == "--bar-reduction") {
         given.barReduction = reader.Value(name, attached);
     } else if (name == "--no-text" && flag) {
@@ -255,12 +256,13 @@ void ApplySize(const Given &given, Options &options)
         }
     }
     if (given.height) {
-        size.barHeightDots = physical
-                                 ? barcode::print::DotsFor(RealNumber("--height", *given.height, 0.1, MAX_HEIGHT_MM), size.dpi)
-                                 : Number("--height", *given.height, 1, std::numeric_limits<int>::max());
+        size.barHeightDots =
+            physical ? barcode::print::DotsFor(RealNumber("--height", *given.height, 0.1, MAX_HEIGHT_MM), size.dpi)
+                     : Number("--height", *given.height, 1, std::numeric_limits<int>::max());
     }
     if (given.ratio) {
-        RequireApplies(barcode::print::TakesRatio(static_cast<barcode::print::Symbology>(options.symbology)), "--ratio", "code39, nw7 and itf", options);
+        RequireApplies(barcode::print::TakesRatio(static_cast<barcode::print::Symbology>(options.symbology)), "--ratio",
+                       "code39, nw7 and itf", options);
         size.wideRatio = *given.ratio;
     }
     if (given.barReduction) {

@@ -237,8 +237,8 @@ void RequireOptions(const Options &options)
 {
     const auto fail = [](const std::string &what) { throw std::invalid_argument("print options: " + what); };
     if (options.dpi < MIN_DPI || options.dpi > MAX_DPI) {
-        fail("a resolution of " + std::to_string(options.dpi) + " dpi is outside " + std::to_string(MIN_DPI) +
-             " to " + std::to_string(MAX_DPI));
+        fail("a resolution of " + std::to_string(options.dpi) + " dpi is outside " + std::to_string(MIN_DPI) + " to " +
+             std::to_string(MAX_DPI));
     }
     if (options.moduleDots < 1) {
         fail("a module of " + std::to_string(options.moduleDots) + " dots is less than one");

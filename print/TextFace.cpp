@@ -2,6 +2,7 @@
 // hinted, and only the dots of a character are rendered per size.
 #include "print/TextFace.h"
 
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -19,7 +20,7 @@ namespace barcode::print {
 namespace {
 
 // Where Debian's fonts-ocr-b puts the face; elsewhere the font configuration is asked for it by name, which costs
-// a few milliseconds of reading its caches.
+// a few milliseconds of loading the configuration and reading its caches.
 constexpr const char *OCR_B_FILE = "/usr/share/fonts/opentype/ocr-b/OCRB.otf";
 constexpr const char *OCR_B_FAMILY = "OCR B";
 constexpr int ASCII = 128;
@@ -35,28 +36,82 @@ struct DesignMetrics
     long bottom = 0;
 };
 
-// The file of the face that best matches OCR-B in the font configuration, or empty.
-std::string ConfiguredFile()
+// A character in font units: its box, and its outline with y up from the baseline.
+struct DesignGlyph
 {
-    std::string file;
-    FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>(OCR_B_FAMILY));
-    if (pattern == nullptr) {
+    DesignMetrics metrics;
+    std::vector<PathStep> outline;
+};
+
+// The font configuration's calls, from its library loaded when it is first needed: OCR-B is nearly always where its
+// package puts it, and a program that writes one symbol would otherwise spend a good part of its time loading the
+// configuration library and its XML parser for nothing.
+class FontConfiguration
+{
+public:
+    FontConfiguration() : library_(dlopen(LIBRARY, RTLD_LAZY | RTLD_LOCAL))
+    {
+        if (library_ != nullptr) {
+            nameParse_ = Call<decltype(&FcNameParse)>("FcNameParse");
+            configSubstitute_ = Call<decltype(&FcConfigSubstitute)>("FcConfigSubstitute");
+            defaultSubstitute_ = Call<decltype(&FcDefaultSubstitute)>("FcDefaultSubstitute");
+            fontMatch_ = Call<decltype(&FcFontMatch)>("FcFontMatch");
+            patternGetString_ = Call<decltype(&FcPatternGetString)>("FcPatternGetString");
+            patternDestroy_ = Call<decltype(&FcPatternDestroy)>("FcPatternDestroy");
+        }
+    }
+    ~FontConfiguration()
+    {
+        if (library_ != nullptr) {
+            dlclose(library_);
+        }
+    }
+    FontConfiguration(const FontConfiguration &) = delete;
+    FontConfiguration &operator=(const FontConfiguration &) = delete;
+
+    // The file of the face that best matches family, or empty when there is none or no configuration library.
+    std::string FileOf(const char *family) const
+    {
+        std::string file;
+        if (nameParse_ == nullptr || configSubstitute_ == nullptr || defaultSubstitute_ == nullptr ||
+            fontMatch_ == nullptr || patternGetString_ == nullptr || patternDestroy_ == nullptr) {
+            return file;
+        }
+        FcPattern *pattern = nameParse_(reinterpret_cast<const FcChar8 *>(family));
+        if (pattern == nullptr) {
+            return file;
+        }
+        configSubstitute_(nullptr, pattern, FcMatchPattern);
+        defaultSubstitute_(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern *match = fontMatch_(nullptr, pattern, &result);
+        FcChar8 *name = nullptr;
+        if (match != nullptr && patternGetString_(match, FC_FILE, 0, &name) == FcResultMatch) {
+            file = reinterpret_cast<const char *>(name);
+        }
+        if (match != nullptr) {
+            patternDestroy_(match);
+        }
+        patternDestroy_(pattern);
         return file;
     }
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern *match = FcFontMatch(nullptr, pattern, &result);
-    FcChar8 *name = nullptr;
-    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &name) == FcResultMatch) {
-        file = reinterpret_cast<const char *>(name);
+
+private:
+    static constexpr const char *LIBRARY = "libfontconfig.so.1";
+
+    template <typename Function> Function Call(const char *name) const
+    {
+        return reinterpret_cast<Function>(dlsym(library_, name));
     }
-    if (match != nullptr) {
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    return file;
-}
+
+    void *library_;
+    decltype(&FcNameParse) nameParse_ = nullptr;
+    decltype(&FcConfigSubstitute) configSubstitute_ = nullptr;
+    decltype(&FcDefaultSubstitute) defaultSubstitute_ = nullptr;
+    decltype(&FcFontMatch) fontMatch_ = nullptr;
+    decltype(&FcPatternGetString) patternGetString_ = nullptr;
+    decltype(&FcPatternDestroy) patternDestroy_ = nullptr;
+};
 
 // FreeType's walk over an outline, written down as path steps in font units. A quadratic segment, as TrueType
 // faces have them, becomes the cubic curve of the same shape, so that every writer needs only cubic curves.
@@ -97,7 +152,8 @@ struct OutlineWalk
         OutlineWalk &walk = Of(user);
         const Point q = Of(control);
         const Point end = Of(to);
-        const Point c1{walk.current.x + 2.0 / 3 * (q.x - walk.current.x), walk.current.y + 2.0 / 3 * (q.y - walk.current.y)};
+        const Point c1{walk.current.x + 2.0 / 3 * (q.x - walk.current.x),
+                       walk.current.y + 2.0 / 3 * (q.y - walk.current.y)};
         const Point c2{end.x + 2.0 / 3 * (q.x - end.x), end.y + 2.0 / 3 * (q.y - end.y)};
         walk.current = end;
         walk.steps.push_back({PathStep::Op::Curve, end, c1, c2});
@@ -123,14 +179,11 @@ public:
             throw std::runtime_error("FreeType cannot be started");
         }
         if (FT_New_Face(library_, OCR_B_FILE, 0, &face_) != 0) {
-            const std::string configured = ConfiguredFile();
+            const std::string configured = FontConfiguration().FileOf(OCR_B_FAMILY);
             if (configured.empty() || FT_New_Face(library_, configured.c_str(), 0, &face_) != 0) {
                 FT_Done_FreeType(library_);
                 throw std::runtime_error("the OCR-B face of the human-readable text cannot be read");
             }
-        }
-        for (int c = ' '; c < ASCII - 1; ++c) {
-            metrics_[static_cast<std::size_t>(c)] = Measured(static_cast<char>(c));
         }
     }
     ~FontFile()
@@ -149,47 +202,48 @@ public:
 
     FT_Face Face() const { return face_; }
 
-    // The character's outline in font units, y up from the baseline, read on first use.
-    const std::vector<PathStep> &DesignOutline(char c)
-    {
-        std::optional<std::vector<PathStep>> &outline = outlines_[static_cast<unsigned char>(c) & (ASCII - 1)];
-        if (!outline) {
-            outline = Decomposed(c);
-        }
-        return *outline;
-    }
     int UnitsPerEm() const { return std::max<int>(face_->units_per_EM, 1); }
-    const DesignMetrics &Metrics(char c) const { return metrics_[static_cast<unsigned char>(c) & (ASCII - 1)]; }
+
+    // A printable ASCII character's metrics and outline, read on first use: a symbol's text uses a dozen of them,
+    // and reading the whole face's was most of the work of a program that writes one symbol.
+    const DesignGlyph &Design(char c)
+    {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < ' ' || code >= ASCII - 1) {
+            static const DesignGlyph none;
+            return none;
+        }
+        std::optional<DesignGlyph> &glyph = glyphs_[code];
+        if (!glyph) {
+            glyph = Loaded(c);
+        }
+        return *glyph;
+    }
 
 private:
-    DesignMetrics Measured(char c) const
+    DesignGlyph Loaded(char c) const
     {
+        DesignGlyph loaded;
         if (FT_Load_Char(face_, static_cast<unsigned char>(c), FT_LOAD_NO_SCALE) != 0) {
-            return {};
+            return loaded;
         }
         const FT_Glyph_Metrics &glyph = face_->glyph->metrics;
         const bool inked = glyph.width > 0 && glyph.height > 0;
-        return {glyph.horiAdvance,  inked,
-                glyph.horiBearingX, glyph.horiBearingX + glyph.width,
-                glyph.horiBearingY, glyph.horiBearingY - glyph.height};
-    }
-
-    std::vector<PathStep> Decomposed(char c) const
-    {
-        OutlineWalk walk;
-        if (FT_Load_Char(face_, static_cast<unsigned char>(c), FT_LOAD_NO_SCALE) != 0 ||
-            face_->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
-            return {};
+        loaded.metrics = {glyph.horiAdvance,  inked,
+                          glyph.horiBearingX, glyph.horiBearingX + glyph.width,
+                          glyph.horiBearingY, glyph.horiBearingY - glyph.height};
+        if (face_->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+            OutlineWalk walk;
+            FT_Outline_Decompose(&face_->glyph->outline, &OutlineWalk::CALLS, &walk);
+            walk.CloseContour();
+            loaded.outline = std::move(walk.steps);
         }
-        FT_Outline_Decompose(&face_->glyph->outline, &OutlineWalk::CALLS, &walk);
-        walk.CloseContour();
-        return std::move(walk.steps);
+        return loaded;
     }
 
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
-    std::array<DesignMetrics, ASCII> metrics_{};
-    std::array<std::optional<std::vector<PathStep>>, ASCII> outlines_{};
+    std::array<std::optional<DesignGlyph>, ASCII> glyphs_{};
 };
 
 } // namespace
@@ -211,24 +265,24 @@ TextFace::TextFace(int pixelSize)
 
 double TextFace::Advance(std::string_view text) const
 {
-    const FontFile &file = FontFile::OfThisThread();
+    FontFile &file = FontFile::OfThisThread();
     long units = 0;
     for (const char c : text) {
-        units += file.Metrics(c).advance;
+        units += file.Design(c).metrics.advance;
     }
     return static_cast<double>(units) * scale_;
 }
 
 InkBox TextFace::Ink(std::string_view text) const
 {
-    const FontFile &file = FontFile::OfThisThread();
+    FontFile &file = FontFile::OfThisThread();
     long pen = 0;
     long left = std::numeric_limits<long>::max();
     long right = std::numeric_limits<long>::min();
     long top = std::numeric_limits<long>::min();
     long bottom = std::numeric_limits<long>::max();
     for (const char c : text) {
-        const DesignMetrics &metrics = file.Metrics(c);
+        const DesignMetrics &metrics = file.Design(c).metrics;
         if (metrics.inked) {
             left = std::min(left, pen + metrics.left);
             right = std::max(right, pen + metrics.right);
@@ -241,8 +295,8 @@ InkBox TextFace::Ink(std::string_view text) const
         return {};
     }
     // Dots run down the page, font units up from the baseline.
-    return {static_cast<double>(left) * scale_, static_cast<double>(-top) * scale_,
-            static_cast<double>(right) * scale_, static_cast<double>(-bottom) * scale_};
+    return {static_cast<double>(left) * scale_, static_cast<double>(-top) * scale_, static_cast<double>(right) * scale_,
+            static_cast<double>(-bottom) * scale_};
 }
 
 // The character rendered in one bit a dot at the face's size; each row's dark dots become runs.
@@ -305,7 +359,7 @@ std::vector<Glyph> TextFace::Outlines(std::string_view text, double x, double ba
     const auto place = [&](Point p) { return Point{penX + p.x * scale_, baseline - p.y * scale_}; };
     for (const char c : text) {
         Glyph glyph{c, {}};
-        for (const PathStep &step : file.DesignOutline(c)) {
+        for (const PathStep &step : file.Design(c).outline) {
             glyph.outline.push_back({step.op, place(step.to), place(step.control1), place(step.control2)});
         }
         if (!glyph.outline.empty()) {

@@ -17,17 +17,32 @@ namespace {
 
 constexpr double POINTS_PER_INCH = 72.0;
 
-// A number in as few characters as keep a hundredth of a dot.
+// A number in as few characters as keep a hundredth of a dot, written from the whole hundredths: the outlines are
+// thousands of numbers, and formatting each through printf's floating point took most of a vector file's time.
 std::string Number(double value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    std::string number(text);
-    number.erase(number.find_last_not_of('0') + 1);
-    if (number.back() == '.') {
-        number.pop_back();
+    const long long hundredths = std::llround(value * 100);
+    const unsigned long long magnitude = hundredths < 0 ? 0ULL - static_cast<unsigned long long>(hundredths)
+                                                        : static_cast<unsigned long long>(hundredths);
+    std::string number = (hundredths < 0 ? "-" : "") + std::to_string(magnitude / 100);
+    const auto fraction = static_cast<int>(magnitude % 100);
+    if (fraction != 0) {
+        number += '.';
+        number += static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0) {
+            number += static_cast<char>('0' + fraction % 10);
+        }
     }
-    return number == "-0" ? "0" : number;
+    return number;
+}
+
+// A size or a factor to nine digits: a point is 72 / dpi dots and a dot 25.4 / dpi millimetres, which two decimals
+// would not hold; an SVG's size rounded to a hundredth of a millimetre made renderers add a column of nothing.
+std::string Precise(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
 }
 
 std::string Pair(Point p)
@@ -120,12 +135,13 @@ std::string PageContent(const Symbol &symbol, const char *rect)
     return content;
 }
 
-// The transformation from dots, y down from the symbol's top left corner, to points, y up, with the symbol's lower
-// left corner at (x, y) points.
-std::string DotsToPoints(const Symbol &symbol, double x, double y)
+// The transformation from dots, y down from the symbol's top left corner, to points, y up from the bottom of a page
+// pageHeight points high, with the symbol's top left corner at (left, top) dots from the page's.
+std::string DotsToPoints(const Symbol &symbol, int pageHeight, int left, int top)
 {
     const double scale = POINTS_PER_INCH / symbol.dpi;
-    return Number(scale) + " 0 0 " + Number(-scale) + ' ' + Number(x) + ' ' + Number(y + symbol.height * scale);
+    return Precise(scale) + " 0 0 " + Precise(-scale) + ' ' + Precise(left * scale) + ' ' +
+           Precise(pageHeight - top * scale);
 }
 
 // A whole number of points that holds a length in dots.
@@ -134,15 +150,27 @@ int WholePoints(int dots, int dpi)
     return static_cast<int>(std::ceil(dots * POINTS_PER_INCH / dpi - 1e-9));
 }
 
+// The page's drawing is a few thousand bytes of text: a window of 16 KiB holds all of it, a smaller one than zlib's
+// default costs less to set up, and the fastest level compresses it nearly as well as the best.
 std::string Deflated(const std::string &data)
 {
-    uLongf size = compressBound(static_cast<uLong>(data.size()));
-    std::string out(size, '\0');
-    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(data.data()),
-                  static_cast<uLong>(data.size()), Z_BEST_COMPRESSION) != Z_OK) {
+    constexpr int WINDOW_BITS = 14;
+    constexpr int MEMORY_LEVEL = 6;
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, WINDOW_BITS, MEMORY_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK) {
         throw std::runtime_error("the PDF page could not be compressed");
     }
-    out.resize(size);
+    std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int status = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (status != Z_STREAM_END) {
+        throw std::runtime_error("the PDF page could not be compressed");
+    }
     return out;
 }
 
@@ -169,9 +197,9 @@ std::string Svg(const Symbol &symbol, SvgText text)
     const std::string height = std::to_string(symbol.height);
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-                      Number(symbol.WidthMillimetres()) + "mm\" height=\"" + Number(symbol.HeightMillimetres()) +
-                      "mm\" viewBox=\"0 0 " + width + " " + height +
-                      "\">\n<rect x=\"0\" y=\"0\" width=\"" + width + "\" height=\"" + height +
+                      Precise(symbol.WidthMillimetres()) + "mm\" height=\"" + Precise(symbol.HeightMillimetres()) +
+                      "mm\" viewBox=\"0 0 " + width + " " + height + "\">\n<rect x=\"0\" y=\"0\" width=\"" + width +
+                      "\" height=\"" + height +
                       "\" fill=\"#ffffff\"/>\n<g fill=\"#000000\" shape-rendering=\"crispEdges\">\n";
     for (const Rect &bar : symbol.bars) {
         out += "<rect x=\"" + std::to_string(bar.left) + "\" y=\"" + std::to_string(bar.top) + "\" width=\"" +
@@ -198,23 +226,24 @@ std::string Svg(const Symbol &symbol, SvgText text)
 }
 
 // One page of whole points, the symbol in its middle, so that nothing of it is cut off and the quiet zones grow by
-// less than half a point each. The page's drawing is deflated; the file is otherwise plain text.
+// less than half a point each. The symbol is placed a whole number of dots from the page's corner, so that a
+// printer or renderer at the symbol's resolution puts every bar edge on a dot's edge. The page's drawing is
+// deflated; the file is otherwise plain text.
 std::string Pdf(const Symbol &symbol)
 {
     const int pageWidth = WholePoints(symbol.width, symbol.dpi);
     const int pageHeight = WholePoints(symbol.height, symbol.dpi);
-    const double scale = POINTS_PER_INCH / symbol.dpi;
+    const double dotsPerPoint = symbol.dpi / POINTS_PER_INCH;
+    const int left = static_cast<int>((pageWidth * dotsPerPoint - symbol.width) / 2);
+    const int top = static_cast<int>((pageHeight * dotsPerPoint - symbol.height) / 2);
     const std::string content =
-        Deflated(DotsToPoints(symbol, (pageWidth - symbol.width * scale) / 2,
-                              (pageHeight - symbol.height * scale) / 2) +
-                 " cm\n" + PageContent(symbol, "re f"));
+        Deflated(DotsToPoints(symbol, pageHeight, left, top) + " cm\n" + PageContent(symbol, "re f"));
     const std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(pageWidth) + ' ' +
-            std::to_string(pageHeight) + "] /Resources << >> /Contents 4 0 R >>",
-        "<< /Length " + std::to_string(content.size()) + " /Filter /FlateDecode >>\nstream\n" + content +
-            "\nendstream",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(pageWidth) + ' ' + std::to_string(pageHeight) +
+            "] /Resources << >> /Contents 4 0 R >>",
+        "<< /Length " + std::to_string(content.size()) + " /Filter /FlateDecode >>\nstream\n" + content + "\nendstream",
     };
     std::string out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
     std::vector<std::size_t> offsets;
@@ -234,18 +263,21 @@ std::string Pdf(const Symbol &symbol)
     return out;
 }
 
-// Encapsulated PostScript: the bounding box in whole points from the origin, and the exact one beside it.
+// Encapsulated PostScript: the bounding box in whole points from the origin, and the exact one beside it. The
+// symbol hangs from the box's top edge, so that its top left corner is a corner of the box and of the dots of a
+// printer at the symbol's resolution.
 std::string Eps(const Symbol &symbol)
 {
     const double scale = POINTS_PER_INCH / symbol.dpi;
+    const int boxHeight = WholePoints(symbol.height, symbol.dpi);
     return "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 " + std::to_string(WholePoints(symbol.width, symbol.dpi)) +
-           ' ' + std::to_string(WholePoints(symbol.height, symbol.dpi)) + "\n%%HiResBoundingBox: 0 0 " +
-           Number(symbol.width * scale) + ' ' + Number(symbol.height * scale) +
+           ' ' + std::to_string(boxHeight) + "\n%%HiResBoundingBox: 0 " + Number(boxHeight - symbol.height * scale) +
+           ' ' + Number(symbol.width * scale) + ' ' + std::to_string(boxHeight) +
            "\n%%LanguageLevel: 2\n%%EndComments\n%%BeginProlog\n"
            "/m {moveto} bind def /l {lineto} bind def /c {curveto} bind def /h {closepath} bind def\n"
            "/f {fill} bind def /r {rectfill} bind def /g {setgray} bind def\n%%EndProlog\n"
            "gsave\n[" +
-           DotsToPoints(symbol, 0, 0) + "] concat\n" + PageContent(symbol, "r") +
+           DotsToPoints(symbol, boxHeight, 0, 0) + "] concat\n" + PageContent(symbol, "r") +
            "grestore\nshowpage\n%%EOF\n";
 }
 

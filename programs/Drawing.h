@@ -1,10 +1,10 @@
-// Symbols drawn on a canvas as the window's picture shows them. The window draws its picture through its own DrawModuleLine and
-// DrawCustomerBar with the same canvas operations and the same geometry, so a file drawn at the picture's
-// placement matches the picture pixel for pixel.
+// Symbols drawn on a canvas as the window's picture shows them. The window draws its picture through its own
+// DrawModuleLine and DrawCustomerBar with the same canvas operations and the same geometry, so a file drawn at the
+// picture's placement matches the picture pixel for pixel.
 #pragma once
 
-#include "programs/Canvas.h"
 #include "print/Geometry.h"
+#include "programs/Canvas.h"
 
 #include <string>
 

@@ -6,11 +6,11 @@ packages=(
     cmake make g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev clang-format
     qt6-base-dev fonts-ipafont-gothic fonts-ocr-b xvfb xauth
-    poppler-utils librsvg2-bin
+    poppler-utils librsvg2-bin qpdf ghostscript fonts-dejavu-core
     libzint-dev libzxing-dev zint zlib1g-dev libfreetype-dev libfontconfig-dev
     libopencv-imgproc-dev libzbar-dev gnuplot-nox
     clang libclang-rt-14-dev
-    help2man dpkg-dev file lintian
+    help2man dpkg-dev file lintian libpng-dev libxml2-utils
 )
 
 missing=()

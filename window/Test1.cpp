@@ -334,8 +334,8 @@ void TForm1::DrawCustomerBar(int position, int magnification, int mask)
     const long long left = PositionLeft(position, m);
     for (const Third &third : THIRDS) {
         if ((mask & third.bit) != 0) {
-            canvas.FillRect(ClampToInt(left), ClampToInt(third.top * THIRD_ROWS * m),
-                            ClampToInt(left + m), ClampToInt(third.bottom * THIRD_ROWS * m));
+            canvas.FillRect(ClampToInt(left), ClampToInt(third.top * THIRD_ROWS * m), ClampToInt(left + m),
+                            ClampToInt(third.bottom * THIRD_ROWS * m));
         }
     }
 }
@@ -397,7 +397,9 @@ void TForm1::SaveSymbol(const QString &fileName, barcode::print::Format format)
     }
     const std::string data = barcode::print::File(ExportLayout(), format);
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data.data(), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size()) || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(data.data(), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size()) ||
+        !file.commit()) {
         throw std::runtime_error(
             QStringLiteral("'%1' に保存できません (%2)").arg(fileName, file.errorString()).toStdString());
     }

@@ -2,7 +2,7 @@
 // error, in the exit status and in the files written. Expected element strings are written out by hand from the
 // symbologies' worked examples and standards; pictures are checked against the window itself, driven with the same
 // settings, and image files are read back with an independent decoder (zxing-cpp).
-#include "render/Request.h"
+#include "programs/Request.h"
 #include "window/ErrorReport.h"
 #include "window/Test1.h"
 
@@ -27,7 +27,7 @@ namespace {
 
 using namespace support;
 using peer::ReadSummary;
-using render::Symbology;
+using programs::Symbology;
 
 // --- Running the tool ------------------------------------------------------------------------------------------
 
@@ -197,7 +197,10 @@ const FailureCase FAILURE_CASES[] = {
     {"--start for Code 39", {"-t", "code39", "--start", "*", "1"}, 2, "--start applies to code128 and nw7 only"},
     {"--stop for Code 128", {"-t", "code128", "--stop", "A", "1"}, 2, "--stop applies to nw7 only"},
     {"--start of two characters", {"-t", "nw7", "--start", "AB", "1"}, 2, "--start takes one character"},
-    {"-o with an unknown extension", {"-t", "ean", "-o", "x.gif", "1"}, 2, "must end in .png, .svg, .pdf or .pbm"},
+    {"-o with an unknown extension",
+     {"-t", "ean", "-o", "x.gif", "1"},
+     2,
+     "must end in .png, .svg, .pdf, .eps or .pbm"},
     {"--picture without -o", {"-t", "ean", "--picture", "1"}, 2, "--picture needs -o FILE"},
     {"--height without -o", {"-t", "ean", "--height", "40", "1"}, 2, "--height needs -o FILE"},
     {"--height 0", {"-t", "ean", "-o", "x.png", "--height", "0", "1"}, 2, "--height takes a whole number"},

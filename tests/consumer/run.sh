@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# The consumer test: this folder built as an outside project, linked with the encoder library as it is installed,
-# and the packaged programs run. BUILD is a configured build tree whose packages are made (make package):
+# The consumer test: this folder built as an outside project, linked with the encoder and print libraries as they
+# are installed, and the packaged programs run. BUILD is a configured build tree whose packages are made (make
+# package):
 #   1. find_package(BarcodeTest) against `cmake --install BUILD` into a temporary prefix;
 #   2. pkg-config against the same prefix;
 #   3. find_package and pkg-config against the contents of BUILD/packages/*.deb, unpacked with dpkg-deb -x;
 #      barcode-encode --version and --help, and barcode-test --version, run from the unpacked packages.
+# Each way builds two programs: one on the encoders alone (BarcodeTest::barcode, barcodetest), one that writes an
+# EAN-13 as PNG and SVG with the print library (BarcodeTest::print, barcodetest-print), whose files zxing-cpp must
+# read back as the EAN-13 they hold. Both libraries must export what their headers declare and nothing else.
 # Nothing is installed on the machine: all of it happens in one temporary folder, removed at the end.
 # Usage: tests/consumer/run.sh BUILD
 set -euo pipefail
@@ -29,61 +33,109 @@ library_folder() {
     dirname "$(dirname "$pc")"
 }
 
-# Runs a consumer with the library of folder $2 and checks that this library, not another, was the one loaded.
-run_consumer() {
-    local program=$1 libraries=$2 loaded
+# Runs a consumer with the libraries of folder $2 and checks that it loads $3 of ours, all from there, not another
+# copy of them on the machine.
+run_consumer() { # program, library folder, how many of our libraries it loads, arguments...
+    local program=$1 libraries=$2 count=$3 loaded path
+    shift 3
     loaded=$(LD_LIBRARY_PATH=$libraries ldd "$program" | awk '/libbarcodetest/ { print $3 }')
-    [ "$loaded" = "$(realpath "$libraries")/$(basename "$loaded")" ] ||
-        fail "$program loads '$loaded' instead of the library in $libraries"
-    LD_LIBRARY_PATH=$libraries "$program" >/dev/null || fail "$program: wrong element string or error"
+    [ "$(wc -w <<<"$loaded")" -eq "$count" ] || fail "$program loads $count of our libraries, not: $loaded"
+    for path in $loaded; do
+        [ "$path" = "$(realpath "$libraries")/$(basename "$path")" ] ||
+            fail "$program loads '$path' instead of the library in $libraries"
+    done
+    LD_LIBRARY_PATH=$libraries "$program" "$@" >/dev/null || fail "$program: wrong result or error"
+}
+
+# The EAN-13 of 490123456789 that print_consumer wrote as $1.png and $1.svg, judged by reader $2: the PNG 1-bit grey
+# and read back by zxing-cpp; the SVG well-formed XML with its 13 characters as outline paths, and read back once
+# rasterised by librsvg at the symbol's 300 dpi.
+check_symbol_files() { # file name without extension, reader
+    local symbol=$1 reader=$2 read
+    file -b "$symbol.png" | grep -q '^PNG image data, .* 1-bit grayscale' ||
+        fail "$symbol.png: $(file -b "$symbol.png"), expected a 1-bit grey PNG"
+    read=$("$reader" "$symbol.png") || fail "$symbol.png: zxing-cpp reads nothing"
+    [ "$read" = "EAN-13 4901234567894" ] || fail "$symbol.png reads as '$read', not 'EAN-13 4901234567894'"
+    xmllint --noout "$symbol.svg" || fail "$symbol.svg is not well-formed XML"
+    [ "$(grep -c '<path ' "$symbol.svg")" -eq 13 ] ||
+        fail "$symbol.svg does not draw its 13 characters as outline paths"
+    rsvg-convert --dpi-x 300 --dpi-y 300 -o "$symbol-svg.png" "$symbol.svg" ||
+        fail "rsvg-convert cannot draw $symbol.svg"
+    read=$("$reader" "$symbol-svg.png") || fail "$symbol.svg: zxing-cpp reads nothing once rasterised"
+    [ "$read" = "EAN-13 4901234567894" ] || fail "$symbol.svg reads as '$read', not 'EAN-13 4901234567894'"
 }
 
 with_cmake() { # prefix, name
-    local tree=$work/$2
+    local tree=$work/$2 libraries
     if ! { cmake -S "$here" -B "$tree" -DCMAKE_PREFIX_PATH="$1" && cmake --build "$tree"; } >"$tree.log" 2>&1; then
         cat "$tree.log" >&2
         fail "$2: building with find_package(BarcodeTest) against $1"
     fi
-    run_consumer "$tree/consumer" "$(library_folder "$1")"
+    libraries=$(library_folder "$1")
+    run_consumer "$tree/consumer" "$libraries" 1
     say "$2: find_package(BarcodeTest), BarcodeTest::barcode: passed"
+    run_consumer "$tree/print_consumer" "$libraries" 2 "$tree/ean13.png" "$tree/ean13.svg"
+    check_symbol_files "$tree/ean13" "$tree/read_png"
+    say "$2: find_package(BarcodeTest), BarcodeTest::print, EAN-13 as PNG and SVG read back: passed"
 }
 
+# The reader is built by the first project, against the installed prefix; it links none of ours.
+reader=$work/prefix-cmake/read_png
+
 with_pkg_config() { # prefix, name
-    local libraries flags
+    local libraries search flags
     libraries=$(library_folder "$1")
-    # PKG_CONFIG_LIBDIR replaces the search path, so that no barcodetest.pc of the machine is found instead.
-    flags=$(PKG_CONFIG_LIBDIR=$libraries/pkgconfig pkg-config --cflags --libs barcodetest) ||
+    # PKG_CONFIG_LIBDIR replaces the search path, so that no barcodetest.pc of the machine is found instead; the
+    # machine's own folders come after ours, for the .pc files barcodetest-print requires privately.
+    search=$libraries/pkgconfig:$(pkg-config --variable pc_path pkg-config)
+    flags=$(PKG_CONFIG_LIBDIR=$search pkg-config --cflags --libs barcodetest) ||
         fail "$2: pkg-config finds no barcodetest in $libraries/pkgconfig"
     # shellcheck disable=SC2086 # the flags are words
     c++ -std=c++17 "$here/main.cpp" $flags -o "$work/$2" || fail "$2: building with pkg-config flags '$flags'"
-    run_consumer "$work/$2" "$libraries"
+    run_consumer "$work/$2" "$libraries" 1
     say "$2: pkg-config barcodetest: passed"
+    flags=$(PKG_CONFIG_LIBDIR=$search pkg-config --cflags --libs barcodetest-print) ||
+        fail "$2: pkg-config finds no barcodetest-print in $libraries/pkgconfig"
+    # shellcheck disable=SC2086 # the flags are words
+    c++ -std=c++17 "$here/print_consumer.cpp" $flags -o "$work/$2-print" ||
+        fail "$2: building with pkg-config flags '$flags'"
+    run_consumer "$work/$2-print" "$libraries" 2 "$work/$2.png" "$work/$2.svg"
+    check_symbol_files "$work/$2" "$reader"
+    say "$2: pkg-config barcodetest-print, EAN-13 as PNG and SVG read back: passed"
 }
 
-# The library exports what barcode.h declares and nothing else: its helpers and the standard library's templates
-# it instantiates stay hidden, so that programs bind to the declared interface alone.
-check_exports() { # library, header
-    local declared own
-    declared=$(grep -v '^ *//' "$2" | grep -o '\b[A-Z][A-Za-z0-9]*(' | tr -d '(' | sort -u | paste -sd'|')
-    own=$(nm -D --defined-only -C "$1" | cut -d' ' -f3- |
-        grep -Ev "^barcode::($declared)(\[abi:cxx11\])?\(|^barcode::EConvertError::" |
-        grep -Ev '^(typeinfo|typeinfo name|vtable) for barcode::EConvertError$' || true)
-    [ -z "$own" ] || fail "$1 exports names barcode.h does not declare:"$'\n'"$own"
-    nm -D --defined-only -C "$1" | grep -q ' typeinfo for barcode::EConvertError$' ||
-        fail "$1 does not export EConvertError's type information"
-    say "the library exports barcode.h's declarations only: passed"
+# A library exports what its header declares and nothing else: its helpers and the standard library's templates it
+# instantiates stay hidden, so that programs bind to the declared interface alone. Allowed are the names declared in
+# the header's namespace (functions, and the members of its classes with their constructors and destructors) and the
+# type information of its classes; anything else the library defines for the dynamic linker fails.
+check_exports() { # library, header, namespace
+    local library=$1 header=$2 space=$3 code declared classes own
+    code=$(grep -v -e '^ *//' -e '^#' "$header")
+    declared=$(grep -Eo '(^|[^.>[:alnum:]_])[[:alpha:]][[:alnum:]]*\(' <<<"$code" | grep -Eo '[[:alpha:]][[:alnum:]]*' |
+        sort -u | paste -sd'|')
+    classes=$(grep -Eo '^(class|struct) [[:alpha:]][[:alnum:]]*' <<<"$code" | cut -d' ' -f2 | sort -u | paste -sd'|')
+    own=$(nm -D --defined-only -C "$library" | cut -d' ' -f3- |
+        grep -Ev "^$space::(($classes)::)?~?($declared)(\[abi:cxx11\])?\(" |
+        grep -Ev "^(typeinfo|typeinfo name|vtable) for $space::($classes)\$" || true)
+    [ -z "$own" ] || fail "$library exports names $(basename "$header") does not declare:"$'\n'"$own"
+    say "$(basename "$library") exports $(basename "$header")'s declarations only: passed"
 }
 
 say "1-2. installing $build into a temporary prefix"
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
-check_exports "$(library_folder "$work/prefix")/libbarcodetest.so" "$work/prefix/include/barcodetest/barcode.h"
+installed=$(library_folder "$work/prefix")
+check_exports "$installed/libbarcodetest.so" "$work/prefix/include/barcodetest/barcode.h" barcode
+# A program catches the encoders' error by its type only if the library exports the type's information.
+nm -D --defined-only -C "$installed/libbarcodetest.so" | grep -q ' typeinfo for barcode::EConvertError$' ||
+    fail "libbarcodetest.so does not export EConvertError's type information"
+check_exports "$installed/libbarcodetest-print.so" "$work/prefix/include/barcodetest/print.h" barcode::print
 with_cmake "$work/prefix" prefix-cmake
 with_pkg_config "$work/prefix" prefix-pkg-config
 
 say "3. unpacking the packages of $build/packages"
 shopt -s nullglob
 packages=("$build"/packages/*.deb)
-[ ${#packages[@]} -eq 3 ] || fail "expected 3 packages in $build/packages, found ${#packages[@]}"
+[ ${#packages[@]} -eq 4 ] || fail "expected 4 packages in $build/packages, found ${#packages[@]}"
 for deb in "${packages[@]}"; do
     dpkg-deb -x "$deb" "$work/deb"
 done

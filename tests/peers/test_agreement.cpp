@@ -538,7 +538,7 @@ void AgreeCustomer(peer::Tally &elements, peer::Tally &pictures, peer::WindowDri
     Count(elements, c, c.ours == zint, "bar positions\n  ours " + c.ours + "\n  Zint " + zint);
 
     peer::Request request;
-    request.symbology = render::Symbology::Customer;
+    request.symbology = programs::Symbology::Customer;
     request.data = d.data;
     const std::string shown = PictureMasks(window.Draw(request, m), m, static_cast<int>(CUSTOMER_POSITIONS));
     const Comparison p{c.name + ", picture at x" + std::to_string(m), shown, c.zint, c.relied};

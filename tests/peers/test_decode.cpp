@@ -35,7 +35,7 @@ using peer::Difference;
 using peer::ReadOptions;
 using peer::Request;
 using peer::ZbarDecoded;
-using render::Symbology;
+using programs::Symbology;
 using namespace support;
 
 // Light modules a reader needs after a symbol; the picture's right edge must leave at least this many.

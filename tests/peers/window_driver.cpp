@@ -9,8 +9,8 @@
 namespace peer {
 namespace {
 
-constexpr std::array<const char *, render::SYMBOLOGY_COUNT> NAMES = {"EAN/JAN", "Code 39", "Code 128",
-                                                                     "NW-7",    "ITF",     "customer barcode"};
+constexpr std::array<const char *, programs::SYMBOLOGY_COUNT> NAMES = {"EAN/JAN", "Code 39", "Code 128",
+                                                                       "NW-7",    "ITF",     "customer barcode"};
 
 // Fills field with text as a user types it; a disabled field can only be left empty.
 void Fill(QLineEdit &field, const std::string &text)

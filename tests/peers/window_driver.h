@@ -1,7 +1,7 @@
 // The test window driven as a user drives it, for tests that judge the picture it draws.
 #pragma once
 
-#include "render/Request.h"
+#include "programs/Request.h"
 
 #include <QImage>
 
@@ -17,7 +17,7 @@ namespace peer {
 struct Request
 {
     // Picked in CB01.
-    render::Symbology symbology = render::Symbology::Jan;
+    programs::Symbology symbology = programs::Symbology::Jan;
     // Typed into Edit1, UTF-8.
     std::string data;
     // CHB1: the check character of Code 39, NW-7 and ITF.

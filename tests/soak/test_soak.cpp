@@ -6,7 +6,7 @@
 //
 // BARCODE_SOAK_REQUESTS and BARCODE_SOAK_SEED change the run's length and its random sequence.
 #include "barcode/barcode.h"
-#include "render/Request.h"
+#include "programs/Request.h"
 #include "window/ErrorReport.h"
 #include "window/Test1.h"
 
@@ -28,7 +28,7 @@
 
 namespace {
 
-using render::Symbology;
+using programs::Symbology;
 using support::WhitePicture;
 
 constexpr int CUSTOMER_FIELD_LENGTH = 21;
@@ -118,7 +118,7 @@ Expectation Expect(const TForm1 &form)
 {
     Expectation expected{WhitePicture(), false};
     const int index = form.CB01->currentIndex();
-    if (index < 0 || index >= render::SYMBOLOGY_COUNT) {
+    if (index < 0 || index >= programs::SYMBOLOGY_COUNT) {
         return expected;
     }
     const auto symbology = static_cast<Symbology>(index);
@@ -258,7 +258,7 @@ private:
     // Random settings, as a user could leave them; a pick through the list applies its presets first.
     void Randomise(RandomRequests &random)
     {
-        const int index = random.Below(20) == 0 ? -1 : random.Below(render::SYMBOLOGY_COUNT);
+        const int index = random.Below(20) == 0 ? -1 : random.Below(programs::SYMBOLOGY_COUNT);
         form_->CB01->setCurrentIndex(index);
         if (index >= 0 && random.Below(2) == 0) {
             emit form_->CB01->activated(index);

@@ -4,7 +4,7 @@
 // the same bars meet the same noise.
 #include "sweep_plan.h"
 
-#include "render/PrintLayout.h"
+#include "print/print.h"
 
 #include <opencv2/core/utility.hpp>
 
@@ -95,7 +95,7 @@ void DrawCase(Plan &plan, std::size_t index, int moduleDots)
                                  " bars, we with " + std::to_string(BarCount(ours.image)));
     }
     plan.pictures.push_back(std::move(ours));
-    if (render::TakesRatio(static_cast<int>(symbol.symbology))) {
+    if (barcode::print::TakesRatio(symbol.symbology)) {
         const double zintsRatio = WideRatio(zints.image);
         zints.adjustment.wideRatio = zintsRatio;
         plan.atZintsRatio[static_cast<std::size_t>(symbol.symbology)] = RatioSource(zintsRatio);
@@ -162,7 +162,7 @@ const std::vector<Axis> &Axes()
 Plan MakePlan(bool smoke)
 {
     Plan plan;
-    plan.atZintsRatio.assign(render::SYMBOLOGY_COUNT, "ours");
+    plan.atZintsRatio.assign(programs::SYMBOLOGY_COUNT, "ours");
     for (std::size_t index = 0; index < SymbolCases().size(); ++index) {
         for (int moduleDots = MIN_MODULE_DOTS; moduleDots <= MAX_MODULE_DOTS; ++moduleDots) {
             if (!smoke || (index == SMOKE_CASE && moduleDots == SMOKE_MODULE_DOTS)) {

@@ -53,7 +53,7 @@ struct Plan
 {
     std::vector<Picture> pictures;
     std::vector<Point> points;
-    // Per symbology (render::Symbology), the source drawn at Zint's own wide-to-narrow ratio: "ours" at 2:1.
+    // Per symbology (programs::Symbology), the source drawn at Zint's own wide-to-narrow ratio: "ours" at 2:1.
     std::vector<std::string> atZintsRatio;
 };
 

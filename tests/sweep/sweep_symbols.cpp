@@ -3,8 +3,8 @@
 // margins never differ between the two.
 #include "sweep_symbols.h"
 
-#include "render/ImageFile.h"
-#include "render/PrintLayout.h"
+#include "print/Layout.h"
+#include "programs/Request.h"
 
 #include <QImage>
 
@@ -19,7 +19,7 @@
 namespace sweep {
 namespace {
 
-using render::Symbology;
+using programs::Symbology;
 
 // Our requests leave the check characters off; Code 128 starts in set B, which Zint also picks for these texts, and
 // NW-7 runs from A to B. The EAN check digits are the worked examples' (4901234 -> 7, 490123456789 -> 4) and the
@@ -71,14 +71,14 @@ int Index(const SymbolCase &symbol)
 
 std::string Elements(const SymbolCase &symbol)
 {
-    return render::EncodeRequest(Index(symbol), symbol.request);
+    return programs::EncodeRequest(Index(symbol), symbol.request);
 }
 
 // The bars only, cropped, then the quiet zones of our layout for this symbol and the margin for rotation.
 cv::Mat Framed(const cv::Mat &drawn, const SymbolCase &symbol, int moduleDots)
 {
     const cv::Rect bars = cv::boundingRect(drawn < 128);
-    const render::QuietZone quiet = render::QuietZoneOf(Index(symbol), Elements(symbol));
+    const barcode::print::QuietZone quiet = barcode::print::QuietZoneOf(symbol.symbology, Elements(symbol));
     const int width = bars.width + (quiet.left + quiet.right) * moduleDots;
     const int marginX = static_cast<int>(std::ceil(ROTATION_ROOM * bars.height)) + EXTRA_MODULES * moduleDots;
     const int marginY = static_cast<int>(std::ceil(ROTATION_ROOM * width)) + EXTRA_MODULES * moduleDots;
@@ -88,17 +88,17 @@ cv::Mat Framed(const cv::Mat &drawn, const SymbolCase &symbol, int moduleDots)
     return framed;
 }
 
-render::PrintLayout Layout(const SymbolCase &symbol, const render::PrintSize &size)
+barcode::print::Symbol Layout(const SymbolCase &symbol, const barcode::print::Options &size)
 {
-    return render::LayOutPrint(Index(symbol), Elements(symbol), "", size);
+    return barcode::print::LayOut(symbol.symbology, Elements(symbol), "", size);
 }
 
 // Our default bar height at 2:1: the shortest bar, as EAN's guard bars reach further down.
 int DefaultBarHeight(const SymbolCase &symbol, int moduleDots)
 {
-    render::PrintSize size;
+    barcode::print::Options size;
     size.moduleDots = moduleDots;
-    const render::PrintLayout layout = Layout(symbol, size);
+    const barcode::print::Symbol layout = Layout(symbol, size);
     return std::min_element(layout.bars.begin(), layout.bars.end(),
                             [](const auto &a, const auto &b) { return a.bottom - a.top < b.bottom - b.top; })
         ->bottom;
@@ -139,15 +139,19 @@ const std::vector<SymbolCase> &SymbolCases()
 
 cv::Mat DrawOurs(const SymbolCase &symbol, int moduleDots, const Adjustment &adjustment)
 {
-    render::PrintSize size;
+    barcode::print::Options size;
     size.moduleDots = moduleDots;
     size.barHeightDots = DefaultBarHeight(symbol, moduleDots);
     size.wideRatio = adjustment.wideRatio;
     size.barReductionDots = adjustment.barReductionDots;
-    const QImage grey = render::DrawPrint(Layout(symbol, size)).convertToFormat(QImage::Format_Grayscale8);
-    const cv::Mat view(grey.height(), grey.width(), CV_8UC1, const_cast<uchar *>(grey.constBits()),
-                       static_cast<std::size_t>(grey.bytesPerLine()));
-    return Framed(view, symbol, moduleDots);
+    const barcode::print::Bitmap bitmap = barcode::print::Raster(Layout(symbol, size));
+    cv::Mat grey(bitmap.Height(), bitmap.Width(), CV_8UC1);
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            grey.at<uchar>(y, x) = bitmap.IsBlack(x, y) ? 0 : 255;
+        }
+    }
+    return Framed(grey, symbol, moduleDots);
 }
 
 cv::Mat DrawZints(const SymbolCase &symbol, int moduleDots)

@@ -3,7 +3,7 @@
 // rotation of a few degrees keeps every bar in the picture.
 #pragma once
 
-#include "render/Request.h"
+#include "programs/Request.h"
 
 #include <opencv2/core.hpp>
 
@@ -16,10 +16,10 @@ namespace sweep {
 // reader must give back (written out here, check digits and start/stop characters included, not computed).
 struct SymbolCase
 {
-    render::Symbology symbology;
+    programs::Symbology symbology;
     // barcode-encode's -t name, for the outputs.
     const char *name;
-    render::Request request;
+    programs::Request request;
     int zintSymbology;
     std::string zintData;
     std::string expected;

@@ -1,7 +1,7 @@
 // The test window driven as a user drives it: keys into Edit1, a pick in CB01, a click on Disp. The proof is the
 // picture: Image1's bitmap is read back pixel by pixel and compared with pictures drawn independently (support/)
 // from element strings written out by hand from the symbologies' worked examples.
-#include "render/Request.h"
+#include "programs/Request.h"
 #include "window/ErrorReport.h"
 #include "window/Test1.h"
 
@@ -27,7 +27,7 @@
 
 namespace {
 
-using render::Symbology;
+using programs::Symbology;
 using support::Difference;
 using support::PICTURE_HEIGHT;
 using support::PICTURE_MARGIN;
@@ -44,7 +44,7 @@ constexpr int Index(Symbology symbology)
 }
 
 // The memo texts; CR LF breaks a line.
-const std::array<QString, render::SYMBOLOGY_COUNT> MEMOS = {
+const std::array<QString, programs::SYMBOLOGY_COUNT> MEMOS = {
     QStringLiteral("13桁/8桁(数値のみ)で入力して下さい。\r\n12桁/7桁のチェックディジット無しの入力も可能です。"),
     QStringLiteral("入力桁は任意です。\r\n数字/アルファベット/7種の記号を使えます。"),
     QStringLiteral("入力桁は任意です。\r\n128文字の文字/記号を使えます。\r\n特殊キャラクタは「<>」で括って下さい。"
@@ -917,7 +917,7 @@ private slots:
         if (filter == PDF_FILTER) {
             QVERIFY(contents.startsWith("%PDF-"));
             // 19.13 mm is 54.2 points: the page is the whole points that hold it.
-            QVERIFY2(contents.contains("/MediaBox [0 0 55.0"), contents.left(600).constData());
+            QVERIFY2(contents.contains("/MediaBox [0 0 55 "), contents.left(600).constData());
             return;
         }
         QImage shown;

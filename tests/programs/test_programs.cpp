@@ -1,32 +1,28 @@
-// The rendering layer's own pieces, without any window: the Shift_JIS conversion, the error text, the canvas's
-// raster operations and the customer barcode's padding. No QApplication: the canvas draws on a QImage, which needs
-// none.
-#include "render/Canvas.h"
-#include "render/ReportText.h"
-#include "render/Request.h"
-#include "render/ShiftJis.h"
+// The programs' own layer, without any window: the Shift_JIS conversion, the error text, the canvas's raster
+// operations and the customer barcode's padding. No QApplication: the canvas draws on a plain pixel buffer.
+#include "programs/Canvas.h"
+#include "programs/ReportText.h"
+#include "programs/Request.h"
+#include "programs/ShiftJis.h"
 
 #include <QTest>
 
 #include <climits>
 #include <functional>
 
-using CanvasScript = std::function<void(render::Canvas &)>;
+using CanvasScript = std::function<void(programs::Canvas &)>;
 Q_DECLARE_METATYPE(CanvasScript)
 
 namespace {
 
-const QRgb WHITE = qRgb(255, 255, 255);
-const QRgb BLACK = qRgb(0, 0, 0);
-
 // A 6 x 6 picture as rows of '#' (black) and '.' (white).
-QStringList Art(const QImage &picture)
+QStringList Art(const programs::PixelBuffer &picture)
 {
     QStringList rows;
-    for (int y = 0; y < picture.height(); ++y) {
+    for (int y = 0; y < picture.Height(); ++y) {
         QString row;
-        for (int x = 0; x < picture.width(); ++x) {
-            row += (picture.pixel(x, y) & 0xFFFFFF) == (BLACK & 0xFFFFFF) ? QLatin1Char('#') : QLatin1Char('.');
+        for (int x = 0; x < picture.Width(); ++x) {
+            row += picture.Pixel(x, y) == programs::BLACK ? QLatin1Char('#') : QLatin1Char('.');
         }
         rows << row;
     }
@@ -35,7 +31,7 @@ QStringList Art(const QImage &picture)
 
 } // namespace
 
-class RenderTest : public QObject
+class ProgramsTest : public QObject
 {
     Q_OBJECT
 
@@ -62,10 +58,10 @@ private slots:
         QFETCH(QByteArray, unrepresentable);
 
         try {
-            const std::string bytes = render::Utf8ToShiftJis(utf8.toStdString());
+            const std::string bytes = programs::Utf8ToShiftJis(utf8.toStdString());
             QVERIFY2(unrepresentable.isEmpty(), "no error raised");
             QCOMPARE(QByteArray::fromStdString(bytes), shiftJis);
-        } catch (const render::EShiftJisError &error) {
+        } catch (const programs::EShiftJisError &error) {
             QCOMPARE(QByteArray::fromStdString(error.character()), unrepresentable);
             QCOMPARE(QByteArray(error.what()), "'" + unrepresentable + "' は Shift_JIS で表せない文字です");
         }
@@ -91,7 +87,7 @@ private slots:
     {
         QFETCH(QByteArray, message);
         QFETCH(QByteArray, text);
-        QCOMPARE(QByteArray::fromStdString(render::ReportText(message.toStdString())), text);
+        QCOMPARE(QByteArray::fromStdString(programs::ReportText(message.toStdString())), text);
     }
 
     void canvas_data()
@@ -99,73 +95,73 @@ private slots:
         QTest::addColumn<CanvasScript>("script");
         QTest::addColumn<QStringList>("picture");
 
-        const auto black = [](render::Canvas &c) { c.SetBrushColor(qRgb(0, 0, 0)); };
+        const auto black = [](programs::Canvas &c) { c.SetBrushColor(programs::BLACK); };
         const QStringList blank = {"......", "......", "......", "......", "......", "......"};
 
-        QTest::newRow("fill leaves out the right and bottom edges") << CanvasScript([=](render::Canvas &c) {
+        QTest::newRow("fill leaves out the right and bottom edges") << CanvasScript([=](programs::Canvas &c) {
             black(c);
             c.FillRect(1, 2, 4, 5);
         }) << QStringList{"......", "......", ".###..", ".###..", ".###..", "......"};
-        QTest::newRow("empty and inverted fills paint nothing") << CanvasScript([=](render::Canvas &c) {
+        QTest::newRow("empty and inverted fills paint nothing") << CanvasScript([=](programs::Canvas &c) {
             black(c);
             c.FillRect(3, 1, 3, 5);
             c.FillRect(1, 3, 5, 3);
             c.FillRect(4, 4, 1, 1);
         }) << blank;
-        QTest::newRow("fill over every edge is clipped") << CanvasScript([=](render::Canvas &c) {
+        QTest::newRow("fill over every edge is clipped") << CanvasScript([=](programs::Canvas &c) {
             black(c);
             c.FillRect(INT_MIN, -5, 2, INT_MAX);
         }) << QStringList{"##....", "##....", "##....", "##....", "##....", "##...."};
-        QTest::newRow("fill wholly outside") << CanvasScript([=](render::Canvas &c) {
+        QTest::newRow("fill wholly outside") << CanvasScript([=](programs::Canvas &c) {
             black(c);
             c.FillRect(6, 0, 10, 6);
             c.FillRect(-3, -3, 0, 6);
         }) << blank;
-        QTest::newRow("brush colour is used") << CanvasScript([=](render::Canvas &c) {
+        QTest::newRow("brush colour is used") << CanvasScript([=](programs::Canvas &c) {
             black(c);
             c.FillRect(0, 0, 6, 6);
-            c.SetBrushColor(qRgb(255, 255, 255));
+            c.SetBrushColor(programs::WHITE);
             c.FillRect(0, 0, 6, 6);
         }) << blank;
-        QTest::newRow("vertical line leaves out its end point") << CanvasScript([](render::Canvas &c) {
+        QTest::newRow("vertical line leaves out its end point") << CanvasScript([](programs::Canvas &c) {
             c.MoveTo(2, 0);
             c.LineTo(2, 4);
         }) << QStringList{"..#...", "..#...", "..#...", "..#...", "......", "......"};
-        QTest::newRow("upward line") << CanvasScript([](render::Canvas &c) {
+        QTest::newRow("upward line") << CanvasScript([](programs::Canvas &c) {
             c.MoveTo(2, 4);
             c.LineTo(2, 0);
         }) << QStringList{"......", "..#...", "..#...", "..#...", "..#...", "......"};
-        QTest::newRow("horizontal line") << CanvasScript([](render::Canvas &c) {
+        QTest::newRow("horizontal line") << CanvasScript([](programs::Canvas &c) {
             c.MoveTo(0, 3);
             c.LineTo(5, 3);
         }) << QStringList{"......", "......", "......", "#####.", "......", "......"};
-        QTest::newRow("diagonal line") << CanvasScript([](render::Canvas &c) {
+        QTest::newRow("diagonal line") << CanvasScript([](programs::Canvas &c) {
             c.MoveTo(0, 0);
             c.LineTo(5, 5);
         }) << QStringList{"#.....", ".#....", "..#...", "...#..", "....#.", "......"};
-        QTest::newRow("line-to moves the current point") << CanvasScript([](render::Canvas &c) {
+        QTest::newRow("line-to moves the current point") << CanvasScript([](programs::Canvas &c) {
             c.MoveTo(0, 1);
             c.LineTo(3, 1);
             c.LineTo(3, 4);
         }) << QStringList{"......", "####..", "...#..", "...#..", "......", "......"};
-        QTest::newRow("move-to and a line to the same point paint nothing") << CanvasScript([](render::Canvas &c) {
+        QTest::newRow("move-to and a line to the same point paint nothing") << CanvasScript([](programs::Canvas &c) {
             c.MoveTo(2, 2);
             c.LineTo(2, 2);
         }) << blank;
-        QTest::newRow("pen is black whatever the brush") << CanvasScript([](render::Canvas &c) {
-            c.SetBrushColor(qRgb(255, 255, 255));
+        QTest::newRow("pen is black whatever the brush") << CanvasScript([](programs::Canvas &c) {
+            c.SetBrushColor(programs::WHITE);
             c.MoveTo(5, 0);
             c.LineTo(5, 6);
         }) << QStringList{".....#", ".....#", ".....#", ".....#", ".....#", ".....#"};
-        QTest::newRow("line through the picture from far away") << CanvasScript([](render::Canvas &c) {
+        QTest::newRow("line through the picture from far away") << CanvasScript([](programs::Canvas &c) {
             c.MoveTo(1, -1000000000);
             c.LineTo(1, 1000000000);
         }) << QStringList{".#....", ".#....", ".#....", ".#....", ".#....", ".#...."};
-        QTest::newRow("diagonal across the whole int range") << CanvasScript([](render::Canvas &c) {
+        QTest::newRow("diagonal across the whole int range") << CanvasScript([](programs::Canvas &c) {
             c.MoveTo(INT_MIN, INT_MIN);
             c.LineTo(INT_MAX, INT_MAX);
         }) << QStringList{"#.....", ".#....", "..#...", "...#..", "....#.", ".....#"};
-        QTest::newRow("lines wholly outside") << CanvasScript([](render::Canvas &c) {
+        QTest::newRow("lines wholly outside") << CanvasScript([](programs::Canvas &c) {
             c.MoveTo(-1, INT_MIN);
             c.LineTo(-1, INT_MAX);
             c.LineTo(INT_MAX, INT_MAX);
@@ -182,9 +178,8 @@ private slots:
         QFETCH(CanvasScript, script);
         QFETCH(QStringList, picture);
 
-        QImage bitmap(6, 6, QImage::Format_RGB32);
-        bitmap.fill(WHITE);
-        render::Canvas canvas(bitmap);
+        programs::PixelBuffer bitmap(6, 6, programs::WHITE);
+        programs::Canvas canvas(bitmap);
         script(canvas);
         QCOMPARE(Art(bitmap), picture);
     }
@@ -207,9 +202,9 @@ private slots:
     {
         QFETCH(QByteArray, data);
         QFETCH(QByteArray, padded);
-        QCOMPARE(QByteArray::fromStdString(render::PadCustomerData(data.toStdString())), padded);
+        QCOMPARE(QByteArray::fromStdString(programs::PadCustomerData(data.toStdString())), padded);
     }
 };
 
-QTEST_APPLESS_MAIN(RenderTest)
-#include "test_render.moc"
+QTEST_APPLESS_MAIN(ProgramsTest)
+#include "test_programs.moc"
