@@ -8,6 +8,7 @@
 //
 // After the run a table gives each run's CPU time (the median when --benchmark_repetitions is given) and the ratio
 // Zint / ours. A peer is run only when it was found at build time.
+#include "ChildProcess.h"
 #include "MedianReporter.h"
 #include "cli/Encode.h"
 #include "cli/Options.h"
@@ -21,19 +22,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <random>
-#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -104,55 +100,6 @@ Workspace &TheWorkspace()
     return workspace;
 }
 
-double Seconds(const timeval &time)
-{
-    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
-}
-
-double CpuSeconds(const rusage &usage)
-{
-    return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-}
-
-std::string FirstLineOf(const std::string &path)
-{
-    std::ifstream file(path);
-    std::string line;
-    std::getline(file, line);
-    return line;
-}
-
-// Runs program with args, standard input from the numbers, standard error kept; the CPU time the child used, or
-// a negative number with the reason in failure.
-double RunChild(const std::vector<std::string> &args, std::string &failure)
-{
-    const Workspace &workspace = TheWorkspace();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, workspace.NumbersFile().c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, workspace.ErrorFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char *> argv;
-    for (const std::string &arg : args) {
-        argv.push_back(const_cast<char *>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        failure = args[0] + ": " + std::strerror(spawned);
-        return -1;
-    }
-    int status = 0;
-    rusage usage = {};
-    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        failure = args[0] + " failed: " + FirstLineOf(workspace.ErrorFile());
-        return -1;
-    }
-    return CpuSeconds(usage);
-}
-
 // One program run per iteration, timed by the child's CPU time.
 void Program(benchmark::State &state, const std::vector<std::string> &args)
 {
@@ -160,7 +107,7 @@ void Program(benchmark::State &state, const std::vector<std::string> &args)
     for (auto _ : state) {
         workspace.EmptyOutput();
         std::string failure;
-        const double seconds = RunChild(args, failure);
+        const double seconds = bench::RunChild(args, workspace.NumbersFile(), workspace.ErrorFile(), failure);
         if (failure.empty()) {
             failure = workspace.CheckOutput();
         }
@@ -176,7 +123,7 @@ double ProcessCpuSeconds()
 {
     rusage usage = {};
     ::getrusage(RUSAGE_SELF, &usage);
-    return CpuSeconds(usage);
+    return bench::CpuSeconds(usage);
 }
 
 // Our batch path in this process: options parsed as the program parses them, the numbers read from their file.
@@ -197,7 +144,7 @@ void OursInProcess(benchmark::State &state)
             std::fclose(file);
         }
         const std::string failure =
-            status != 0 ? "the batch failed: " + FirstLineOf(workspace.ErrorFile()) : workspace.CheckOutput();
+            status != 0 ? "the batch failed: " + bench::FirstLineOf(workspace.ErrorFile()) : workspace.CheckOutput();
         if (!failure.empty()) {
             state.SkipWithError(failure.c_str());
             break;

@@ -6,6 +6,7 @@
 // from wait4: start-up, dynamic loading and writing the file included, which is most of what such a caller pays.
 // After the run one line per format gives the ratio Zint / ours (of the medians when --benchmark_repetitions is
 // given). Zint is run only when its program was found at build time.
+#include "ChildProcess.h"
 #include "MedianReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -14,18 +15,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <system_error>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -64,50 +60,6 @@ Workspace &TheWorkspace()
     return workspace;
 }
 
-double Seconds(const timeval &time)
-{
-    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
-}
-
-std::string FirstLineOf(const std::string &path)
-{
-    std::ifstream file(path);
-    std::string line;
-    std::getline(file, line);
-    return line;
-}
-
-// Runs program with args, nothing on standard input, standard error kept; the CPU time the child used, or a
-// negative number with the reason in failure.
-double RunChild(const std::vector<std::string> &args, std::string &failure)
-{
-    const Workspace &workspace = TheWorkspace();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, workspace.ErrorFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char *> argv;
-    for (const std::string &arg : args) {
-        argv.push_back(const_cast<char *>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        failure = args[0] + ": " + std::strerror(spawned);
-        return -1;
-    }
-    int status = 0;
-    rusage usage = {};
-    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        failure = args[0] + " failed: " + FirstLineOf(workspace.ErrorFile());
-        return -1;
-    }
-    return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-}
-
 // One program run per iteration, timed by the child's CPU time. The file is removed first, so that a run that
 // wrote nothing is not passed by the file of the run before.
 void Program(benchmark::State &state, const std::vector<std::string> &args, const std::string &file)
@@ -115,7 +67,7 @@ void Program(benchmark::State &state, const std::vector<std::string> &args, cons
     for (auto _ : state) {
         fs::remove(file);
         std::string failure;
-        const double seconds = RunChild(args, failure);
+        const double seconds = bench::RunChild(args, "/dev/null", TheWorkspace().ErrorFile(), failure);
         std::error_code error;
         if (failure.empty() && (fs::file_size(file, error) == 0 || error)) {
             failure = file + ": not written";

@@ -150,6 +150,21 @@ void PlaceEanDigits(Symbol &layout, std::string_view digits, const EanShape &sha
     }
 }
 
+// Each standard's quiet zones, or none where the caller leaves the margins to a layout of its own; EAN-13's leading
+// digit then still gets the room left of the start guard that it is printed in.
+QuietZone QuietZonesFor(Symbology symbology, std::string_view elements, std::string_view text, const Options &size)
+{
+    if (size.quietZones) {
+        return QuietZoneOf(symbology, elements);
+    }
+    if (IsEan(symbology) && text.size() == 13) {
+        const double m = size.moduleDots;
+        const double advance = TextFace::At(static_cast<int>(TEXT_PIXELS_PER_MODULE * m)).Advance("0");
+        return {static_cast<int>(std::ceil((m + advance) / m)), 0};
+    }
+    return {0, 0};
+}
+
 Symbol LayOutLinear(Symbology symbology, std::string_view elements, std::string_view text, const Options &size)
 {
     const long long m = size.moduleDots;
@@ -158,7 +173,7 @@ Symbol LayOutLinear(Symbology symbology, std::string_view elements, std::string_
     const long long first = bars.empty() ? 0 : bars.front().left;
     const long long symbolDots = bars.empty() ? 0 : bars.back().right - first;
     const long long elementModules = LinearModules(elements);
-    const QuietZone quiet = QuietZoneOf(symbology, elements);
+    const QuietZone quiet = QuietZonesFor(symbology, elements, text, size);
     const long long origin = quiet.left * m - first;
     const long long width = (quiet.left + quiet.right) * m + symbolDots;
     const int barHeight = size.barHeightDots.value_or(DefaultBarHeight(symbology, elementModules, symbolDots, size));
@@ -204,7 +219,7 @@ Symbol LayOutLinear(Symbology symbology, std::string_view elements, std::string_
 Symbol LayOutFourState(std::string_view elements, const Options &size)
 {
     const long long b = size.moduleDots;
-    const long long quiet = DotsAtLeast(CUSTOMER_QUIET_MM, size.dpi);
+    const long long quiet = size.quietZones ? DotsAtLeast(CUSTOMER_QUIET_MM, size.dpi) : 0;
     long long first = -1;
     long long last = -1;
     for (std::size_t i = 0; i < elements.size(); ++i) {

@@ -58,6 +58,9 @@ struct Options
     // The linear bars' height; each standard's own when not given: EAN-13 22.85 mm and EAN-8 18.23 mm at
     // X = 0.33 mm, scaled with X, the others 15% of the symbol's length and at least 6.35 mm.
     std::optional<int> barHeightDots;
+    // Each standard's quiet zones around the symbol; off, the symbol ends at its outer bars (EAN-13 keeps the room
+    // of its leading digit when the text is on) for a caller that keeps the margins itself.
+    bool quietZones = true;
     // The human-readable text under a linear symbol.
     bool text = true;
     // Code 39, NW-7 and ITF: wide elements are the whole number of dots nearest wideRatio × X (2 to 3).
@@ -102,8 +105,9 @@ struct Symbol
 };
 
 // Lays out the symbol of an element string with text printed under a linear symbol (nothing when the text is
-// empty or options.text is off; the customer barcode carries none). Quiet zones by each standard: EAN-13 11 modules
-// left and 7 right, EAN-8 7 and 7, the other linear symbologies 10, the customer barcode 2 mm all round.
+// empty or options.text is off; the customer barcode carries none). Quiet zones by each standard unless
+// options.quietZones is off: EAN-13 11 modules left and 7 right, EAN-8 7 and 7, the other linear symbologies 10,
+// the customer barcode 2 mm all round.
 Symbol LayOut(Symbology symbology, std::string_view elements, std::string_view text, const Options &options);
 
 // A point of an outline in dots, y running down the page.

@@ -13,7 +13,6 @@
 #include <functional>
 #include <limits>
 #include <optional>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -212,6 +211,64 @@ TEST(LayOut, ElementStringsThatCannotBeDrawnRaiseErrors)
     EXPECT_THROW(barcode::print::LayOut(Symbology::Jan, EAN13, "", huge), std::length_error);
 }
 
+// The first and last dark columns of a bitmap's top row, where every bar starts.
+std::pair<int, int> InkedColumns(const Bitmap &bitmap, int row)
+{
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < bitmap.Width(); ++x) {
+        if (bitmap.IsBlack(x, row)) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    }
+    return {first, last};
+}
+
+TEST(LayOut, WithoutQuietZonesTheSymbolEndsAtItsOuterBars)
+{
+    Options options;
+    options.quietZones = false;
+    options.text = false;
+    // Code 39 "A" between asterisks: three characters of 12 modules at 2:1 and the two gaps between them: 38.
+    const barcode::print::Symbol code39 =
+        barcode::print::LayOut(Symbology::Code39, barcode::EncodeCode39("A", false), "*A*", options);
+    EXPECT_EQ(code39.width, 38 * 2);
+    EXPECT_EQ(InkedColumns(barcode::print::Raster(code39), 0), std::make_pair(0, 38 * 2 - 1));
+    // EAN-8: 67 modules from the first guard bar to the last.
+    const barcode::print::Symbol ean8 =
+        barcode::print::LayOut(Symbology::Jan, barcode::EncodeJan("4901234"), "49012347", options);
+    EXPECT_EQ(ean8.width, 67 * 2);
+    // The customer barcode: from its first bar to its last, 6 bar widths high.
+    const barcode::print::Symbol customer = barcode::print::LayOut(
+        Symbology::Customer, barcode::EncodeCustomer("1050011" + std::string(14, ' ')), "", options);
+    EXPECT_EQ(customer.height, 6 * 2);
+    EXPECT_EQ(InkedColumns(barcode::print::Raster(customer), customer.height / 2),
+              std::make_pair(0, customer.width - 1));
+}
+
+TEST(LayOut, WithoutQuietZonesEan13KeepsTheRoomOfItsLeadingDigit)
+{
+    Options options;
+    options.quietZones = false;
+    const barcode::print::Symbol symbol = barcode::print::LayOut(Symbology::Jan, EAN13, "4901234567894", options);
+    const Bitmap bitmap = barcode::print::Raster(symbol);
+    const auto [firstBar, lastBar] = InkedColumns(bitmap, 0);
+    EXPECT_EQ(lastBar, symbol.width - 1) << "nothing right of the end guard";
+    EXPECT_EQ(lastBar - firstBar + 1, 95 * 2);
+    // The leading digit is whole: its ink starts right of the left edge, left of the start guard.
+    int digitLeft = symbol.width;
+    for (int y = 0; y < symbol.height; ++y) {
+        for (int x = 0; x < firstBar; ++x) {
+            if (bitmap.IsBlack(x, y)) {
+                digitLeft = std::min(digitLeft, x);
+            }
+        }
+    }
+    EXPECT_GT(digitLeft, 0);
+    EXPECT_LT(digitLeft, firstBar);
+}
+
 // --- Glyph outlines ------------------------------------------------------------------------------------------------
 
 struct Box
@@ -331,12 +388,14 @@ TEST(VectorFiles, PdfCrossReferencePointsAtEachObject)
     ASSERT_NE(startxref, std::string::npos);
     const std::size_t xref = std::stoul(pdf.substr(startxref + 10));
     ASSERT_EQ(pdf.compare(xref, 5, "xref\n"), 0);
-    const std::string table = pdf.substr(xref);
-    const std::regex entry("(\\d{10}) 00000 n ");
+    // Entries of 20 bytes after the "xref", "0 5" and free-entry lines: ten digits of offset, then " 00000 n ".
+    std::size_t entry = pdf.find(" 65535 f \n", xref);
+    ASSERT_NE(entry, std::string::npos);
+    entry += 10;
     int object = 0;
-    for (std::sregex_iterator it(table.begin(), table.end(), entry), end; it != end; ++it) {
+    for (; pdf.compare(entry + 10, 9, " 00000 n ") == 0; entry += 20) {
         ++object;
-        const std::size_t offset = std::stoul((*it)[1]);
+        const std::size_t offset = std::stoul(pdf.substr(entry, 10));
         EXPECT_EQ(pdf.compare(offset, std::to_string(object).size() + 6, std::to_string(object) + " 0 obj"), 0)
             << "object " << object;
     }
