@@ -557,7 +557,7 @@ TEST(CliImages, SvgBarsMatchTheElementString)
     EXPECT_NE(svg.find("viewBox=\"0 0 243 114\""), std::string::npos)
         << "7 + 67 + 7 modules × 3, bars of 99 and guards of 99 + 15";
     // At 300 dpi: 243 dots are 20.574 mm, 114 dots 9.652 mm.
-    EXPECT_NE(svg.find("width=\"20.57mm\" height=\"9.65mm\""), std::string::npos);
+    EXPECT_NE(svg.find("width=\"20.574mm\" height=\"9.652mm\""), std::string::npos);
 }
 
 TEST(CliImages, SvgCustomerBarsAreOnePerBar)

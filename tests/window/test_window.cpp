@@ -927,7 +927,8 @@ private slots:
             QCOMPARE(shown.dotsPerMeterX(), 11811);
         } else {
             shown = support::RasteriseSvg(contents);
-            QVERIFY(contents.contains("width=\"19.13mm\""));
+            // 226 dots at 300 dpi: 19.1347 mm.
+            QVERIFY(contents.contains("width=\"19.1346667mm\""));
             QVERIFY(contents.contains("<rect x=\"22\" y=\"0\" width=\"2\""));
         }
         QCOMPARE(shown.width(), 226);
