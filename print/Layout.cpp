@@ -304,6 +304,10 @@ QuietZone QuietZoneOf(Symbology symbology, std::string_view elements)
 Symbol LayOut(Symbology symbology, std::string_view elements, std::string_view text, const Options &options)
 {
     RequireOptions(options);
+    // The encoders' refusal: a symbol of quiet zones alone would pass for a symbol that reads.
+    if (elements.empty()) {
+        throw std::invalid_argument("an empty element string has no symbol: the encoder refused its input");
+    }
     if (ReadingOf(symbology) == ElementReading::FourState) {
         return LayOutFourState(elements, options);
     }

@@ -4,10 +4,11 @@
 // PNG, PBM, SVG, PDF and EPS. The vector files draw the characters as outlines of the OCR-B face, so they look the
 // same in every viewer and on every printer, whatever fonts it has.
 //
-// The standard library, FreeType, fontconfig and zlib; no GUI toolkit. Errors are exceptions with messages:
-// barcode::EConvertError for an element string with a character that is not a digit, std::invalid_argument for
-// options out of range, std::length_error for a symbol too large to draw, std::runtime_error when the text's face
-// cannot be read.
+// The standard library, FreeType, zlib (and fontconfig when the face is not where its package puts it); no GUI
+// toolkit. Errors are exceptions with messages: barcode::EConvertError for an element string with a character that
+// is not a digit, std::invalid_argument for options out of range or an empty element string (an encoder's
+// refusal), std::length_error for a symbol too large to draw, std::runtime_error when the text's face cannot be
+// read.
 #pragma once
 
 #include <cstddef>

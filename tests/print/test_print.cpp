@@ -206,6 +206,9 @@ TEST(LayOut, OptionsOutOfRangeAreRefusedWithTheValue)
 TEST(LayOut, ElementStringsThatCannotBeDrawnRaiseErrors)
 {
     EXPECT_THROW(barcode::print::LayOut(Symbology::Code128, "3032x2", "", {}), barcode::EConvertError);
+    EXPECT_THROW(barcode::print::LayOut(Symbology::Code128, barcode::EncodeCode128("\x80", 'B'), "", {}),
+                 std::invalid_argument)
+        << "the encoder's refusal is no symbol";
     Options huge;
     huge.moduleDots = 1000000;
     EXPECT_THROW(barcode::print::LayOut(Symbology::Jan, EAN13, "", huge), std::length_error);
