@@ -45,6 +45,24 @@ public:
         row[lastByte] &= static_cast<unsigned char>(~toLast);
     }
 
+    // Whether left <= x < right, top <= y < bottom lies wholly on the bitmap.
+    bool Holds(int left, int top, int right, int bottom) const
+    {
+        return left >= 0 && top >= 0 && right <= width_ && bottom <= height_;
+    }
+
+    // Paints black the set bits of a mask of rows × bytes, its first byte over byte firstByte of row y. The mask
+    // must lie on the bitmap (Holds).
+    void Mask(int y, int firstByte, const unsigned char *mask, std::size_t bytes, int rows) const
+    {
+        for (int r = 0; r < rows; ++r, mask += bytes) {
+            unsigned char *row = bits_ + static_cast<std::size_t>(y + r) * bytesPerRow_ + firstByte;
+            for (std::size_t k = 0; k < bytes; ++k) {
+                row[k] = static_cast<unsigned char>(row[k] & ~mask[k]);
+            }
+        }
+    }
+
 private:
     unsigned char *bits_;
     std::size_t bytesPerRow_;

@@ -76,11 +76,19 @@ struct LinearBar
     long long module;
 };
 
-// The bars of a linear element string in dots: a wide element of Code 39, NW-7 or ITF is wideDots, any other
-// element its modules times X.
-std::vector<LinearBar> LinearBars(std::string_view elements, long long m, long long wideDots)
+// The bars of a linear element string in dots, and the string's width in modules.
+struct LinearBars
 {
     std::vector<LinearBar> bars;
+    long long modules;
+};
+
+// A wide element of Code 39, NW-7 or ITF is wideDots, any other element its modules times X. The string is read
+// once: a batch lays out thousands of symbols.
+LinearBars BarsOf(std::string_view elements, long long m, long long wideDots)
+{
+    std::vector<LinearBar> bars;
+    bars.reserve(elements.size() / 2 + 1);
     long long x = 0;
     long long module = 0;
     for (const char c : elements) {
@@ -96,7 +104,7 @@ std::vector<LinearBar> LinearBars(std::string_view elements, long long m, long l
         x += dots;
         module += modules;
     }
-    return bars;
+    return {std::move(bars), module};
 }
 
 int DefaultBarHeight(Symbology symbology, long long elementModules, long long symbolDots, const Options &size)
@@ -152,10 +160,10 @@ void PlaceEanDigits(Symbol &layout, std::string_view digits, const EanShape &sha
 
 // Each standard's quiet zones, or none where the caller leaves the margins to a layout of its own; EAN-13's leading
 // digit then still gets the room left of the start guard that it is printed in.
-QuietZone QuietZonesFor(Symbology symbology, std::string_view elements, std::string_view text, const Options &size)
+QuietZone QuietZonesFor(Symbology symbology, long long elementModules, std::string_view text, const Options &size)
 {
     if (size.quietZones) {
-        return QuietZoneOf(symbology, elements);
+        return QuietZoneOf(symbology, elementModules);
     }
     if (IsEan(symbology) && text.size() == 13) {
         const double m = size.moduleDots;
@@ -169,11 +177,10 @@ Symbol LayOutLinear(Symbology symbology, std::string_view elements, std::string_
 {
     const long long m = size.moduleDots;
     const long long wideDots = TakesRatio(symbology) ? std::llround(size.wideRatio * static_cast<double>(m)) : 2 * m;
-    const std::vector<LinearBar> bars = LinearBars(elements, m, wideDots);
+    const auto [bars, elementModules] = BarsOf(elements, m, wideDots);
     const long long first = bars.empty() ? 0 : bars.front().left;
     const long long symbolDots = bars.empty() ? 0 : bars.back().right - first;
-    const long long elementModules = LinearModules(elements);
-    const QuietZone quiet = QuietZonesFor(symbology, elements, text, size);
+    const QuietZone quiet = QuietZonesFor(symbology, elementModules, text, size);
     const long long origin = quiet.left * m - first;
     const long long width = (quiet.left + quiet.right) * m + symbolDots;
     const int barHeight = size.barHeightDots.value_or(DefaultBarHeight(symbology, elementModules, symbolDots, size));
@@ -206,6 +213,7 @@ Symbol LayOutLinear(Symbology symbology, std::string_view elements, std::string_
     // Bar reduction takes half its dots from either edge of a bar, so bars keep their centres.
     const long long fromLeft = size.barReductionDots / 2;
     const long long fromRight = size.barReductionDots - fromLeft;
+    layout.bars.reserve(bars.size());
     for (const LinearBar &bar : bars) {
         const long long bottom = ean && InGuard(shape, bar.module) ? guardHeight : barHeight;
         layout.bars.push_back({ClampToInt(origin + bar.left + fromLeft), 0, ClampToInt(origin + bar.right - fromRight),
@@ -293,12 +301,12 @@ bool TakesRatio(Symbology symbology)
     return symbology == Symbology::Code39 || symbology == Symbology::Nw7 || symbology == Symbology::Itf;
 }
 
-QuietZone QuietZoneOf(Symbology symbology, std::string_view elements)
+QuietZone QuietZoneOf(Symbology symbology, long long elementModules)
 {
     if (!IsEan(symbology)) {
         return LINEAR_QUIET;
     }
-    return LinearModules(elements) == EAN13_MODULES ? EAN13_QUIET : EAN8_QUIET;
+    return elementModules == EAN13_MODULES ? EAN13_QUIET : EAN8_QUIET;
 }
 
 Symbol LayOut(Symbology symbology, std::string_view elements, std::string_view text, const Options &options)

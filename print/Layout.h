@@ -17,8 +17,8 @@ struct QuietZone
     int right;
 };
 
-// The quiet zones of a linear symbology, from the element string for EAN/JAN (EAN-13 or EAN-8).
-QuietZone QuietZoneOf(Symbology symbology, std::string_view elements);
+// The quiet zones of a linear symbology, from the element string's width in modules for EAN/JAN (EAN-13 or EAN-8).
+QuietZone QuietZoneOf(Symbology symbology, long long elementModules);
 
 // The reading a symbology's element string is drawn by.
 constexpr ElementReading ReadingOf(Symbology symbology)

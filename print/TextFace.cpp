@@ -300,9 +300,39 @@ InkBox TextFace::Ink(std::string_view text) const
 }
 
 // The character rendered in one bit a dot at the face's size; each row's dark dots become runs.
-const std::vector<TextFace::Run> &TextFace::Dots(char c) const
+void TextFace::Masked(Dots &dots)
 {
-    std::optional<std::vector<Run>> &glyph = glyphs_[static_cast<unsigned char>(c) & 0x7F];
+    if (dots.runs.empty()) {
+        return;
+    }
+    int right = dots.runs.front().dx1;
+    int bottom = dots.runs.front().dy + 1;
+    dots.left = dots.runs.front().dx0;
+    dots.top = dots.runs.front().dy;
+    for (const Run &run : dots.runs) {
+        dots.left = std::min(dots.left, run.dx0);
+        right = std::max(right, run.dx1);
+        dots.top = std::min(dots.top, run.dy);
+        bottom = std::max(bottom, run.dy + 1);
+    }
+    dots.width = right - dots.left;
+    dots.rows = bottom - dots.top;
+    for (int shift = 0; shift < 8; ++shift) {
+        const auto rowBytes = static_cast<std::size_t>((shift + dots.width + 7) / 8);
+        std::vector<unsigned char> &mask = dots.masks[static_cast<std::size_t>(shift)];
+        mask.assign(rowBytes * static_cast<std::size_t>(dots.rows), 0);
+        for (const Run &run : dots.runs) {
+            unsigned char *row = mask.data() + static_cast<std::size_t>(run.dy - dots.top) * rowBytes;
+            for (int x = shift + run.dx0 - dots.left; x < shift + run.dx1 - dots.left; ++x) {
+                row[x / 8] = static_cast<unsigned char>(row[x / 8] | (0x80 >> (x % 8)));
+            }
+        }
+    }
+}
+
+const TextFace::Dots &TextFace::DotsOf(char c) const
+{
+    std::optional<Dots> &glyph = glyphs_[static_cast<unsigned char>(c) & 0x7F];
     if (glyph) {
         return *glyph;
     }
@@ -331,10 +361,12 @@ const std::vector<TextFace::Run> &TextFace::Dots(char c) const
             while (x < bits.width && dark(x)) {
                 ++x;
             }
-            glyph->push_back({static_cast<int>(row) - slot->bitmap_top, slot->bitmap_left + static_cast<int>(start),
-                              slot->bitmap_left + static_cast<int>(x)});
+            glyph->runs.push_back({static_cast<int>(row) - slot->bitmap_top,
+                                   slot->bitmap_left + static_cast<int>(start),
+                                   slot->bitmap_left + static_cast<int>(x)});
         }
     }
+    Masked(*glyph);
     return *glyph;
 }
 
@@ -344,8 +376,17 @@ void TextFace::Stamp(const BlackPen &pen, std::string_view text, double x, doubl
     double penX = x;
     for (const char c : text) {
         const int originX = static_cast<int>(std::lround(penX));
-        for (const Run &run : Dots(c)) {
-            pen.Run(penY + run.dy, originX + run.dx0, originX + run.dx1);
+        const Dots &dots = DotsOf(c);
+        const int left = originX + dots.left;
+        const int top = penY + dots.top;
+        if (pen.Holds(left, top, left + dots.width, top + dots.rows)) {
+            const std::vector<unsigned char> &mask = dots.masks[static_cast<std::size_t>(left % 8)];
+            pen.Mask(top, left / 8, mask.data(), mask.size() / static_cast<std::size_t>(std::max(dots.rows, 1)),
+                     dots.rows);
+        } else {
+            for (const Run &run : dots.runs) {
+                pen.Run(penY + run.dy, originX + run.dx0, originX + run.dx1);
+            }
         }
         penX += Advance(std::string_view(&c, 1));
     }

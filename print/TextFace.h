@@ -44,19 +44,32 @@ public:
 private:
     explicit TextFace(int pixelSize);
 
-    // The dark dots of one character as runs along its rows, relative to its pen position.
+    // The dark dots of one character, relative to its pen position: as runs along its rows, and as masks of its box
+    // (left, top, width × rows) shifted by each of the eight places a box can start within a byte, so that a
+    // character lying wholly on the bitmap is painted a byte at a time. A batch stamps thousands of characters.
     struct Run
     {
         int dy;
         int dx0;
         int dx1;
     };
-    const std::vector<Run> &Dots(char c) const;
+    struct Dots
+    {
+        std::vector<Run> runs;
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int rows = 0;
+        std::array<std::vector<unsigned char>, 8> masks;
+    };
+    const Dots &DotsOf(char c) const;
+    // The box of a character's runs and its masks, one per place in a byte that the box can start at.
+    static void Masked(Dots &dots);
 
     int pixelSize_;
     // Dots per font unit.
     double scale_;
-    mutable std::array<std::optional<std::vector<Run>>, 128> glyphs_;
+    mutable std::array<std::optional<Dots>, 128> glyphs_;
 };
 
 } // namespace barcode::print
