@@ -17,22 +17,40 @@ namespace {
 
 constexpr double POINTS_PER_INCH = 72.0;
 
-// A number in as few characters as keep a hundredth of a dot, written from the whole hundredths: the outlines are
-// thousands of numbers, and formatting each through printf's floating point took most of a vector file's time.
-std::string Number(double value)
+// A number in as few characters as keep a hundredth of a dot, appended to out from the whole hundredths: the
+// outlines are thousands of numbers, and formatting each through printf's floating point and string temporaries
+// took most of a vector file's time.
+void AppendNumber(std::string &out, double value)
 {
     const long long hundredths = std::llround(value * 100);
-    const unsigned long long magnitude = hundredths < 0 ? 0ULL - static_cast<unsigned long long>(hundredths)
-                                                        : static_cast<unsigned long long>(hundredths);
-    std::string number = (hundredths < 0 ? "-" : "") + std::to_string(magnitude / 100);
+    unsigned long long magnitude = hundredths < 0 ? 0ULL - static_cast<unsigned long long>(hundredths)
+                                                  : static_cast<unsigned long long>(hundredths);
+    char digits[24];
+    char *end = digits + sizeof digits;
+    char *at = end;
     const auto fraction = static_cast<int>(magnitude % 100);
-    if (fraction != 0) {
-        number += '.';
-        number += static_cast<char>('0' + fraction / 10);
-        if (fraction % 10 != 0) {
-            number += static_cast<char>('0' + fraction % 10);
-        }
+    if (fraction % 10 != 0) {
+        *--at = static_cast<char>('0' + fraction % 10);
     }
+    if (fraction != 0) {
+        *--at = static_cast<char>('0' + fraction / 10);
+        *--at = '.';
+    }
+    magnitude /= 100;
+    do {
+        *--at = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (hundredths < 0) {
+        *--at = '-';
+    }
+    out.append(at, end);
+}
+
+std::string Number(double value)
+{
+    std::string number;
+    AppendNumber(number, value);
     return number;
 }
 
@@ -45,9 +63,11 @@ std::string Precise(double value)
     return text;
 }
 
-std::string Pair(Point p)
+void AppendPoint(std::string &out, Point p)
 {
-    return Number(p.x) + ' ' + Number(p.y);
+    AppendNumber(out, p.x);
+    out += ' ';
+    AppendNumber(out, p.y);
 }
 
 // Text in XML: the layout's texts are printable ASCII, of which these four need escaping.
@@ -88,29 +108,39 @@ constexpr PathSyntax SVG_PATH = {"M", "L", "C", "Z", true};
 // PDF's own operators, which EPS's prolog defines as short names for PostScript's.
 constexpr PathSyntax PAGE_PATH = {"m", "l", "c", "h", false};
 
-std::string Step(const char *op, const std::string &operands, const PathSyntax &syntax)
+// One step of a path: SVG's operator before its points, PDF's and EPS's after them.
+void AppendStep(std::string &out, const PathStep &step, const PathSyntax &syntax)
 {
-    return syntax.prefix ? op + operands : operands + ' ' + op + '\n';
+    const char *op = step.op == PathStep::Op::Move    ? syntax.move
+                     : step.op == PathStep::Op::Line  ? syntax.line
+                     : step.op == PathStep::Op::Curve ? syntax.curve
+                                                      : syntax.close;
+    if (syntax.prefix) {
+        out += op;
+    }
+    if (step.op == PathStep::Op::Curve) {
+        AppendPoint(out, step.control1);
+        out += ' ';
+        AppendPoint(out, step.control2);
+        out += ' ';
+    }
+    if (step.op != PathStep::Op::Close) {
+        AppendPoint(out, step.to);
+    }
+    if (!syntax.prefix) {
+        if (step.op != PathStep::Op::Close) {
+            out += ' ';
+        }
+        out += op;
+        out += '\n';
+    }
 }
 
 std::string PathOf(const Glyph &glyph, const PathSyntax &syntax)
 {
     std::string path;
     for (const PathStep &step : glyph.outline) {
-        switch (step.op) {
-        case PathStep::Op::Move:
-            path += Step(syntax.move, Pair(step.to), syntax);
-            break;
-        case PathStep::Op::Line:
-            path += Step(syntax.line, Pair(step.to), syntax);
-            break;
-        case PathStep::Op::Curve:
-            path += Step(syntax.curve, Pair(step.control1) + ' ' + Pair(step.control2) + ' ' + Pair(step.to), syntax);
-            break;
-        case PathStep::Op::Close:
-            path += syntax.prefix ? std::string(syntax.close) : std::string(syntax.close) + '\n';
-            break;
-        }
+        AppendStep(path, step, syntax);
     }
     return path;
 }
