@@ -16,6 +16,8 @@ namespace barcode::print {
 namespace {
 
 constexpr double POINTS_PER_INCH = 72.0;
+// PDF readers take pages of up to 200 inches a side; a larger page is a file no reader shows.
+constexpr int MAX_PDF_PAGE_POINTS = 14400;
 
 // A number in as few characters as keep a hundredth of a dot, appended to out from the whole hundredths: the
 // outlines are thousands of numbers, and formatting each through printf's floating point and string temporaries
@@ -263,6 +265,10 @@ std::string Pdf(const Symbol &symbol)
 {
     const int pageWidth = WholePoints(symbol.width, symbol.dpi);
     const int pageHeight = WholePoints(symbol.height, symbol.dpi);
+    if (pageWidth > MAX_PDF_PAGE_POINTS || pageHeight > MAX_PDF_PAGE_POINTS) {
+        throw std::length_error("a PDF page is at most 200 inches (14400 points) either way; this symbol needs " +
+                                std::to_string(pageWidth) + " x " + std::to_string(pageHeight) + " points");
+    }
     const double dotsPerPoint = symbol.dpi / POINTS_PER_INCH;
     const int left = static_cast<int>((pageWidth * dotsPerPoint - symbol.width) / 2);
     const int top = static_cast<int>((pageHeight * dotsPerPoint - symbol.height) / 2);

@@ -177,7 +177,8 @@ enum class SvgText { Outlines, Live };
 //  - PNG: 1-bit greyscale, one pixel a dot, the resolution in its pHYs chunk;
 //  - PBM: binary (P4), black where a dot is;
 //  - SVG: sized in millimetres, a view box in dots;
-//  - PDF: one page of whole points that holds the symbol, centred, in vectors;
+//  - PDF: one page of whole points that holds the symbol, centred, in vectors; std::length_error for a symbol
+//    larger than a PDF page may be, 200 inches either way;
 //  - EPS: the symbol in vectors, its bounding box in whole points.
 std::string Png(const Symbol &symbol);
 std::string Pbm(const Symbol &symbol);

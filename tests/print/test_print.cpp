@@ -423,6 +423,22 @@ TEST(VectorFiles, PdfPageAndEpsBoxAreWholePointsThatHoldTheSymbol)
         << "the exact box, hung from the top";
 }
 
+TEST(VectorFiles, PdfRefusesAPageLargerThan200Inches)
+{
+    Options options;
+    options.dpi = 72;
+    options.moduleDots = 100;
+    // EAN-13: 113 modules of 100 dots at 72 dpi, 11,300 points wide, fits; 130 dots a module, 14,690, does not.
+    EXPECT_NO_THROW(barcode::print::Pdf(barcode::print::LayOut(Symbology::Jan, EAN13, "", options)));
+    options.moduleDots = 130;
+    try {
+        barcode::print::Pdf(barcode::print::LayOut(Symbology::Jan, EAN13, "", options));
+        ADD_FAILURE() << "no error";
+    } catch (const std::length_error &error) {
+        EXPECT_NE(std::string(error.what()).find("200 inches"), std::string::npos) << error.what();
+    }
+}
+
 TEST(Files, FormatFollowsTheExtensionInAnyCase)
 {
     using barcode::print::Format;
