@@ -40,16 +40,6 @@ template <typename BarCall> void ForEachBar(std::string_view elements, BarCall &
     }
 }
 
-// The symbol's width in modules. Raises EConvertError for a non-digit.
-inline long long LinearModules(std::string_view elements)
-{
-    long long modules = 0;
-    for (const char c : elements) {
-        modules += ElementModules(barcode::ReadDigit(c));
-    }
-    return modules;
-}
-
 // Four-state reading: each position's digit is a mask over the thirds of the bar height. Tops and bottoms are
 // counted in thirds from the top edge; a third is THIRD_ROWS·m rows high, so a long bar is 6m.
 struct Third

@@ -300,6 +300,12 @@ InkBox TextFace::Ink(std::string_view text) const
 }
 
 // The character rendered in one bit a dot at the face's size; each row's dark dots become runs.
+// The bytes of a mask's row: width dots starting shift bits into the first byte.
+int TextFace::MaskBytes(int shift, int width)
+{
+    return (shift + width + 7) / 8;
+}
+
 void TextFace::Masked(Dots &dots)
 {
     if (dots.runs.empty()) {
@@ -318,7 +324,7 @@ void TextFace::Masked(Dots &dots)
     dots.width = right - dots.left;
     dots.rows = bottom - dots.top;
     for (int shift = 0; shift < 8; ++shift) {
-        const auto rowBytes = static_cast<std::size_t>((shift + dots.width + 7) / 8);
+        const auto rowBytes = static_cast<std::size_t>(MaskBytes(shift, dots.width));
         std::vector<unsigned char> &mask = dots.masks[static_cast<std::size_t>(shift)];
         mask.assign(rowBytes * static_cast<std::size_t>(dots.rows), 0);
         for (const Run &run : dots.runs) {
@@ -380,9 +386,9 @@ void TextFace::Stamp(const BlackPen &pen, std::string_view text, double x, doubl
         const int left = originX + dots.left;
         const int top = penY + dots.top;
         if (pen.Holds(left, top, left + dots.width, top + dots.rows)) {
-            const std::vector<unsigned char> &mask = dots.masks[static_cast<std::size_t>(left % 8)];
-            pen.Mask(top, left / 8, mask.data(), mask.size() / static_cast<std::size_t>(std::max(dots.rows, 1)),
-                     dots.rows);
+            const int shift = left % 8;
+            pen.Mask(top, left / 8, dots.masks[static_cast<std::size_t>(shift)].data(),
+                     static_cast<std::size_t>(MaskBytes(shift, dots.width)), dots.rows);
         } else {
             for (const Run &run : dots.runs) {
                 pen.Run(penY + run.dy, originX + run.dx0, originX + run.dx1);

@@ -65,6 +65,7 @@ private:
     const Dots &DotsOf(char c) const;
     // The box of a character's runs and its masks, one per place in a byte that the box can start at.
     static void Masked(Dots &dots);
+    static int MaskBytes(int shift, int width);
 
     int pixelSize_;
     // Dots per font unit.

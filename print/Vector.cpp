@@ -138,13 +138,11 @@ void AppendStep(std::string &out, const PathStep &step, const PathSyntax &syntax
     }
 }
 
-std::string PathOf(const Glyph &glyph, const PathSyntax &syntax)
+void AppendPath(std::string &out, const Glyph &glyph, const PathSyntax &syntax)
 {
-    std::string path;
     for (const PathStep &step : glyph.outline) {
-        AppendStep(path, step, syntax);
+        AppendStep(out, step, syntax);
     }
-    return path;
 }
 
 std::string Dimensions(const Rect &r)
@@ -162,7 +160,8 @@ std::string PageContent(const Symbol &symbol, const char *rect)
         content += Dimensions(bar) + ' ' + rect + '\n';
     }
     for (const Glyph &glyph : GlyphOutlines(symbol)) {
-        content += PathOf(glyph, PAGE_PATH) + "f\n";
+        AppendPath(content, glyph, PAGE_PATH);
+        content += "f\n";
     }
     return content;
 }
@@ -249,7 +248,9 @@ std::string Svg(const Symbol &symbol, SvgText text)
     } else if (!symbol.texts.empty()) {
         out += "<g fill=\"#000000\">\n";
         for (const Glyph &glyph : GlyphOutlines(symbol)) {
-            out += "<path d=\"" + PathOf(glyph, SVG_PATH) + "\"/>\n";
+            out += "<path d=\"";
+            AppendPath(out, glyph, SVG_PATH);
+            out += "\"/>\n";
         }
         out += "</g>\n";
     }

@@ -5,14 +5,6 @@
 namespace programs {
 namespace {
 
-using barcode::print::ClampToInt;
-using barcode::print::ElementReading;
-using barcode::print::ForEachBar;
-using barcode::print::PositionLeft;
-using barcode::print::Third;
-using barcode::print::THIRD_ROWS;
-using barcode::print::THIRDS;
-
 void DrawLinear(Canvas &canvas, const Symbol &symbol, const Placement &placement)
 {
     const long long m = symbol.magnification;

@@ -10,11 +10,21 @@
 
 namespace programs {
 
+// The bar geometry the picture is drawn by, the print library's: DrawSymbol and the window's own drawing methods
+// read it by these names.
+using barcode::print::ClampToInt;
+using barcode::print::ElementReading;
+using barcode::print::ForEachBar;
+using barcode::print::PositionLeft;
+using barcode::print::Third;
+using barcode::print::THIRD_ROWS;
+using barcode::print::THIRDS;
+
 // An element string with what its drawing needs.
 struct Symbol
 {
     std::string elements;
-    barcode::print::ElementReading reading = barcode::print::ElementReading::Linear;
+    ElementReading reading = ElementReading::Linear;
     int magnification = 1;
 };
 

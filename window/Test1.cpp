@@ -4,6 +4,7 @@
 
 #include "window/ErrorReport.h"
 
+#include "programs/Drawing.h"
 #include "programs/HumanText.h"
 #include "programs/Picture.h"
 
@@ -22,14 +23,6 @@
 #include <utility>
 
 TForm1 *Form1 = nullptr;
-
-// The bar geometry the picture is drawn by, shared with every other drawing of element strings.
-using barcode::print::ClampToInt;
-using barcode::print::ForEachBar;
-using barcode::print::PositionLeft;
-using barcode::print::Third;
-using barcode::print::THIRD_ROWS;
-using barcode::print::THIRDS;
 
 namespace {
 
@@ -298,13 +291,13 @@ void TForm1::DispClick(QObject *)
     const programs::ElementReading reading = programs::ReadingOf(index);
     if (reading == programs::ElementReading::FourState) {
         for (std::size_t i = 0; i < elements.size(); ++i) {
-            DrawCustomerBar(ClampToInt(static_cast<long long>(i)), m, barcode::ReadDigit(elements[i]));
+            DrawCustomerBar(programs::ClampToInt(static_cast<long long>(i)), m, barcode::ReadDigit(elements[i]));
         }
     } else {
         // Each pixel column of a bar is its own one-pixel line.
-        ForEachBar(elements, [this, m](long long module, int modules) {
+        programs::ForEachBar(elements, [this, m](long long module, int modules) {
             for (long long x = module * m; x < (module + modules) * m; ++x) {
-                DrawModuleLine(ClampToInt(x));
+                DrawModuleLine(programs::ClampToInt(x));
             }
         });
     }
@@ -320,7 +313,7 @@ programs::Request TForm1::ReadRequest() const
 
 void TForm1::DrawModuleLine(int x)
 {
-    const int column = ClampToInt(static_cast<long long>(x) + programs::PICTURE_LINEAR.left);
+    const int column = programs::ClampToInt(static_cast<long long>(x) + programs::PICTURE_LINEAR.left);
     programs::Canvas &canvas = Image1->GetCanvas();
     canvas.MoveTo(column, 0);
     canvas.LineTo(column, programs::PICTURE_LINEAR.barEnd);
@@ -331,11 +324,12 @@ void TForm1::DrawCustomerBar(int position, int magnification, int mask)
     programs::Canvas &canvas = Image1->GetCanvas();
     canvas.SetBrushColor(programs::BLACK);
     const long long m = magnification;
-    const long long left = PositionLeft(position, m);
-    for (const Third &third : THIRDS) {
+    const long long left = programs::PositionLeft(position, m);
+    for (const programs::Third &third : programs::THIRDS) {
         if ((mask & third.bit) != 0) {
-            canvas.FillRect(ClampToInt(left), ClampToInt(third.top * THIRD_ROWS * m), ClampToInt(left + m),
-                            ClampToInt(third.bottom * THIRD_ROWS * m));
+            canvas.FillRect(programs::ClampToInt(left), programs::ClampToInt(third.top * programs::THIRD_ROWS * m),
+                            programs::ClampToInt(left + m),
+                            programs::ClampToInt(third.bottom * programs::THIRD_ROWS * m));
         }
     }
 }

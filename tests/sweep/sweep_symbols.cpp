@@ -5,6 +5,7 @@
 
 #include "print/Layout.h"
 #include "programs/Request.h"
+#include "support/zint_encoder.h"
 
 #include <QImage>
 
@@ -78,8 +79,8 @@ std::string Elements(const SymbolCase &symbol)
 cv::Mat Framed(const cv::Mat &drawn, const SymbolCase &symbol, int moduleDots)
 {
     const cv::Rect bars = cv::boundingRect(drawn < 128);
-    const barcode::print::QuietZone quiet =
-        barcode::print::QuietZoneOf(symbol.symbology, barcode::print::LinearModules(Elements(symbol)));
+    const barcode::print::QuietZone quiet = barcode::print::QuietZoneOf(
+        symbol.symbology, static_cast<long long>(peer::LinearModules(Elements(symbol)).size()));
     const int width = bars.width + (quiet.left + quiet.right) * moduleDots;
     const int marginX = static_cast<int>(std::ceil(ROTATION_ROOM * bars.height)) + EXTRA_MODULES * moduleDots;
     const int marginY = static_cast<int>(std::ceil(ROTATION_ROOM * width)) + EXTRA_MODULES * moduleDots;
