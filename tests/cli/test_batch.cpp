@@ -725,6 +725,38 @@ TEST(BatchWrites, RewriteInPlaceWithoutRoomKeepsTheOldFile)
     fs::permissions(locked, fs::perms::owner_all);
 }
 
+// A file rewritten in place, in a folder that takes no new file, over a much longer one: the file is the new symbol
+// alone, with nothing of the old one's tail after it, for one DATA and in a batch.
+TEST(BatchWrites, RewriteInPlaceOverALongerFileLeavesNoTail)
+{
+    const Folder folder;
+    ASSERT_TRUE(folder.Valid());
+    const Outcome single = RunTool({{"-t", "ean", "-o", folder / "single.svg", "4901234"}}, folder);
+    ASSERT_EQ(single.status, 0) << single.err;
+    const std::string symbol = ReadFile(folder / "single.svg");
+    const std::string old = Repeated("an older file, far longer than the symbol\n", 5000);
+    ASSERT_GT(old.size(), 20 * symbol.size());
+    const fs::path locked = folder.Path() / "locked";
+    fs::create_directory(locked);
+    const std::string target = (locked / "1.svg").string();
+    for (const TooLargeCase &row : TooLargeCases(locked)) {
+        SCOPED_TRACE(row.name);
+        fs::permissions(locked, fs::perms::owner_all);
+        WriteFile(target, old);
+        GiveToToolUser(folder);
+        fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+        Launch launch{row.args, row.input};
+        launch.unprivileged = true;
+        const Outcome outcome = RunTool(launch, folder);
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        const std::string written = ReadFile(target);
+        EXPECT_EQ(written.size(), symbol.size());
+        EXPECT_TRUE(written == symbol) << "the file is not the symbol alone";
+    }
+    fs::permissions(locked, fs::perms::owner_all);
+    EXPECT_EQ(fs::directory_iterator(locked)->path(), target) << "the folder took a new file";
+}
+
 // A FIFO under the file's name is written into, not replaced: its reader gets the image, and it is still a FIFO.
 TEST(BatchWrites, FifoStaysAFifoAndItsReaderGetsTheImage)
 {
