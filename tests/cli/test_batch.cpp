@@ -21,6 +21,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -922,6 +923,68 @@ TEST(BatchInterrupt, EveryFileIsWholeOrAbsent)
             EXPECT_TRUE(ReadFile(nameOf(static_cast<int>(line))) == whole) << "line " << line << " is said to be done";
         }
         EXPECT_GE(wholeFiles, done);
+    }
+}
+
+// Whether pid ends within bound; it is not reaped, so that Await still collects its status.
+bool EndsWithin(pid_t pid, std::chrono::milliseconds bound)
+{
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (std::chrono::steady_clock::now() < deadline) {
+        siginfo_t info = {};
+        if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// Ctrl-C on a batch whose producer is still there, silent: the read that waits on the open input is cut short and
+// the tool ends at once, on one thread and on several, rather than when the input closes. The test holds the FIFO
+// open for writing for the whole run and signals once the tool has taken the lines and waits for more.
+TEST(BatchInterrupt, EndsWhileItsInputIsStillOpen)
+{
+    constexpr auto PROMPTLY = std::chrono::seconds(10);
+    const std::string lines = Lines({"4901234", "4901234"});
+    for (const char *jobs : {"1", "2"}) {
+        SCOPED_TRACE(std::string("-j ") + jobs);
+        const Folder folder;
+        ASSERT_TRUE(folder.Valid());
+        const std::string fifo = folder / "input";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        // Opened for reading and writing, as Linux allows for a FIFO, so that the open neither waits for the tool
+        // nor leaves it an input that ends; nothing is ever read at this end.
+        const int producer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(producer, 0);
+        Launch launch{{"-t", "ean", "--batch", "-j", jobs}};
+        launch.inputPath = fifo;
+        bool ended = false;
+        launch.whileRunning = [&](pid_t pid) {
+            ASSERT_EQ(::write(producer, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+            int unread = static_cast<int>(lines.size());
+            const auto deadline = std::chrono::steady_clock::now() + RUN_LIMIT / 2;
+            while (::ioctl(producer, FIONREAD, &unread) == 0 && unread > 0 &&
+                   std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            // Time to go from the read that took the lines to the next one, which waits.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ::kill(pid, SIGINT);
+            ended = EndsWithin(pid, PROMPTLY);
+            if (!ended) {
+                ::kill(pid, SIGKILL);
+            }
+        };
+        const Outcome outcome = RunTool(launch, folder);
+        ::close(producer);
+        EXPECT_TRUE(ended) << "barcode-encode still waited on its open input " << PROMPTLY.count() << " s after SIGINT";
+        EXPECT_EQ(outcome.status, 128 + SIGINT) << outcome.err;
+        const long long done = outcome.err == "the batch was interrupted by SIGINT before its first line\n"
+                                   ? 0
+                                   : LinesDoneOnInterrupt(outcome.err, "SIGINT");
+        EXPECT_GE(done, 0) << outcome.err;
+        EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), done) << "lines said to be done";
     }
 }
 
