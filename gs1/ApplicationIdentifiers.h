@@ -42,6 +42,10 @@ struct ApplicationIdentifier
     // The dictionary's "ex=": identifiers, or patterns with "n" for any digit, that may not stand in the same
     // data, separated by commas; several "ex=" are joined with commas too.
     std::string_view excludes;
+    // The dictionary's "req=": the identifiers the data must hold beside this one. Each "req=" is a list of
+    // alternatives separated by commas, one of which must be met; an alternative is one identifier or pattern, or
+    // several joined by "+" that must all be there. Several "req=" are separated by spaces, and each must be met.
+    std::string_view requisites;
     std::string_view title;
 };
 

@@ -4,11 +4,11 @@
 // the fewest symbol characters.
 //
 // What is checked: the identifier is in the dictionary; its data has the length and character set of each part
-// and keeps each part's rules (Linters.cpp, which names the few it does not check); an identifier given twice has
-// the same data both times; no two identifiers that exclude each other ("ex=") stand together. What is not: the
-// dictionary's "req=", an identifier that needs another beside it, such as a batch (10) the GTIN (01) of its
-// item. That requirement holds over everything marked on the item, and a GS1-128 symbol is often one of several
-// carriers there, the GTIN in the EAN-13 beside it.
+// and keeps each part's rules (Linters.cpp); an identifier given twice has the same data both times; no two
+// identifiers that exclude each other ("ex=") stand together; and every identifier has the others it needs beside
+// it ("req="), such as a batch (10) the GTIN (01) of its item. That last requirement holds over everything marked on
+// the item, and a GS1-128 symbol is sometimes one of several carriers there, the GTIN in the EAN-13 beside it: the
+// options can leave it to the label as a whole, as GS1's syntax engine can.
 #include "gs1/gs1.h"
 
 #include "gs1/ApplicationIdentifiers.h"
@@ -170,17 +170,26 @@ std::string_view NotInSet(CharacterSet set)
     return {};
 }
 
-// The characters of the part from byte from, count bytes long, all in its set. Base64url's "=" pads the end of
-// the data only.
+// How many "=" pad the end of a base64url part: none, one or two, and only where the part's whole length is a
+// multiple of 3, as GS1's syntax engine has it. Elsewhere "=" is no character of the set.
+std::size_t Padding(const ElementString &element, std::string_view text)
+{
+    const std::size_t pads = text.size() - std::min(text.size(), text.find_last_not_of('=') + 1);
+    if (pads > 2 || (pads > 0 && text.size() % 3 != 0)) {
+        Refuse(element, "\"" + std::string(pads, '=') + "\" at the end: base64url data ends in one or two '=' only " +
+                            "where its length, the '=' counted, is a multiple of 3");
+    }
+    return pads;
+}
+
+// The characters of the part from byte from, count bytes long, all in its set but for base64url's padding.
 void CheckCharacters(const ElementString &element, const Part &part, std::size_t from, std::size_t count)
 {
     const std::string_view alphabet = Alphabet(part.set);
-    for (std::size_t i = from; i < from + count; ++i) {
-        const char c = element.data[i];
-        const bool padding = part.set == CharacterSet::Z && c == '=' &&
-                             element.data.find_first_not_of('=', i) == std::string_view::npos &&
-                             element.data.size() - i <= 2;
-        if (alphabet.find(c) == std::string_view::npos && !padding) {
+    const std::string_view text = element.data.substr(from, count);
+    const std::size_t pads = part.set == CharacterSet::Z ? Padding(element, text) : 0;
+    for (std::size_t i = from; i < from + count - pads; ++i) {
+        if (alphabet.find(element.data[i]) == std::string_view::npos) {
             Refuse(element, Character(CharacterNumber(element.data, i)) + std::string(NotInSet(part.set)));
         }
     }
@@ -298,6 +307,61 @@ bool Excludes(const ApplicationIdentifier &entry, std::string_view ai)
     return false;
 }
 
+// The pieces of list between separators.
+std::vector<std::string_view> SplitAt(std::string_view list, char separator)
+{
+    std::vector<std::string_view> pieces;
+    for (std::size_t from = 0; from <= list.size();) {
+        const std::size_t end = std::min(list.find(separator, from), list.size());
+        pieces.push_back(list.substr(from, end - from));
+        from = end + 1;
+    }
+    return pieces;
+}
+
+// Whether an identifier other than self, which never meets its own requirement, matches pattern.
+bool Holds(const std::vector<ElementString> &elements, std::string_view pattern, std::string_view self)
+{
+    return std::any_of(elements.begin(), elements.end(), [&](const ElementString &element) {
+        return element.ai != self && Matches(pattern, element.ai);
+    });
+}
+
+// "(01) or (03) or (8006) with (21)": one "req=" list as a message names it.
+std::string Alternatives(std::string_view list)
+{
+    std::string named;
+    for (const std::string_view alternative : SplitAt(list, ',')) {
+        std::string together;
+        for (const std::string_view ai : SplitAt(alternative, '+')) {
+            together += (together.empty() ? "(" : " with (") + std::string(ai) + ")";
+        }
+        named += (named.empty() ? "" : " or ") + together;
+    }
+    return named;
+}
+
+// Each "req=" of each identifier met by one of its alternatives, every identifier of that alternative there.
+void CheckRequisites(const std::vector<ElementString> &elements)
+{
+    for (const ElementString &element : elements) {
+        if (element.entry->requisites.empty()) {
+            continue;
+        }
+        for (const std::string_view list : SplitAt(element.entry->requisites, ' ')) {
+            const std::vector<std::string_view> alternatives = SplitAt(list, ',');
+            const bool met = std::any_of(alternatives.begin(), alternatives.end(), [&](std::string_view alternative) {
+                const std::vector<std::string_view> ais = SplitAt(alternative, '+');
+                return std::all_of(ais.begin(), ais.end(),
+                                   [&](std::string_view ai) { return Holds(elements, ai, element.ai); });
+            });
+            if (!met) {
+                throw Gs1Error("(" + std::string(element.ai) + ") needs " + Alternatives(list) + " in the same data");
+            }
+        }
+    }
+}
+
 // A GS1-128 symbol carries at most 48 data characters, the application identifiers' digits counted with their
 // data; the FNC1 characters are not counted.
 void CheckLength(const std::vector<ElementString> &elements)
@@ -332,7 +396,7 @@ void CheckTogether(const std::vector<ElementString> &elements)
 
 } // namespace
 
-Form Gs1_128(std::string_view text)
+Form Gs1_128(std::string_view text, const Gs1_128Options &options)
 {
     std::vector<ElementString> elements = Split(text);
     for (ElementString &element : elements) {
@@ -343,6 +407,9 @@ Form Gs1_128(std::string_view text)
         CheckData(element);
     }
     CheckTogether(elements);
+    if (options.requisites) {
+        CheckRequisites(elements);
+    }
     CheckLength(elements);
 
     Form form;

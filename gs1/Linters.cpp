@@ -1,15 +1,17 @@
 // The content rules of the GS1 Barcode Syntax Dictionary, one function each. A part reaches its rules only once
 // its length and character set are known to be right, so the rules read digits and letters without checking them
-// again.
+// again. Every rule the dictionary names is checked here, and each agrees with GS1's own syntax engine
+// (github.com/gs1/gs1-syntax-engine, Apache-2.0), whose rules these are written from.
 //
-// Four rules are accepted without a check, each for want of a list this library does not carry:
-//  - gcppos1, gcppos2: where the GS1 Company Prefix starts. Whether a prefix is allocated, and how long it is,
-//    needs GS1's prefix length table, which is published apart from the dictionary and changes every day.
-//  - packagetype: UN/ECE Recommendation 21 package type codes with GS1's additions, some four hundred codes kept
-//    by UN/ECE.
-//  - couponcode, couponposoffer: North American coupon layouts of nested, length-prefixed fields, agreed between
-//    GS1 US and GS1 Canada. The data is still held to X..70.
-// The country and currency code lists are short enough to carry: ISO 3166-1 and ISO 4217 as of 2024.
+// One rule is checked as far as it can be without data from outside the dictionary: gcppos1 and gcppos2, where a
+// GS1 Company Prefix starts. A prefix is at least four characters and its first four are digits, and so much is
+// checked. Whether the prefix is allocated, and how long it is, would need GS1's prefix length table, published
+// apart from the dictionary and changed every day, and a lookup in it; GS1's engine leaves that lookup to its
+// caller in the same way.
+//
+// The code lists are those of GS1's syntax engine as of its commit of 27 January 2026 (release 2026-01-27 of the
+// dictionary): ISO 3166-1 numeric and alpha-2 country codes, ISO 4217 currency codes, and the package type codes of
+// UN/ECE Recommendation 21 with GS1's additions.
 #include "gs1/Linters.h"
 
 #include "barcode/barcode.h"
@@ -56,21 +58,41 @@ constexpr std::string_view COUNTRIES_ALPHA2 =
     "SH SI SJ SK SL SM SN SO SR SS ST SV SX SY SZ TC TD TF TG TH TJ TK TL TM TN TO TR TT TV TW TZ UA UG "
     "UM US UY UZ VA VC VE VG VI VN VU WF WS YE YT ZA ZM ZW ";
 
-// ISO 4217 numeric currency codes, ascending, fund and precious-metal codes and 999 (no currency) among them.
+// ISO 4217 numeric currency codes, ascending, fund and precious-metal codes and 999 (no currency) among them. Codes
+// withdrawn since are gone: 191 (the Croatian kuna), 694 (the old leone), 931 (the convertible peso), 932 (the
+// Zimbabwe dollar of 2009).
 constexpr std::string_view CURRENCIES =
-    " 008 012 032 036 044 048 050 051 052 060 064 068 072 084 090 096 104 108 116 124 132 136 144 152 156 "
-    "170 174 188 191 192 203 208 214 222 230 232 238 242 262 270 292 320 324 328 332 340 344 348 352 356 "
-    "360 364 368 376 388 392 398 400 404 408 410 414 417 418 422 426 430 434 446 454 458 462 480 484 496 "
-    "498 504 512 516 524 532 533 548 554 558 566 578 586 590 598 600 604 608 634 643 646 654 682 690 694 "
+    " 008 012 032 036 044 048 050 051 052 060 064 068 072 084 090 096 104 108 116 124 132 136 144 152 "
+    "156 170 174 188 192 203 208 214 222 230 232 238 242 262 270 292 320 324 328 332 340 344 348 352 356 "
+    "360 364 368 376 388 392 396 398 400 404 408 410 414 417 418 422 426 430 434 446 454 458 462 480 484 "
+    "496 498 504 512 516 524 532 533 548 554 558 566 578 586 590 598 600 604 608 634 643 646 654 682 690 "
     "702 704 706 710 728 748 752 756 760 764 776 780 784 788 800 807 818 826 834 840 858 860 882 886 901 "
-    "924 925 926 927 928 929 930 931 932 933 934 936 938 940 941 943 944 946 947 948 949 950 951 952 953 "
-    "955 956 957 958 959 960 961 962 963 964 965 967 968 969 970 971 972 973 975 976 977 978 979 980 981 "
-    "984 985 986 990 994 997 999 ";
+    "924 925 926 927 928 929 930 933 934 936 938 940 941 943 944 946 947 948 949 950 951 952 953 955 956 "
+    "957 958 959 960 961 962 963 964 965 967 968 969 970 971 972 973 975 976 977 978 979 980 981 984 985 "
+    "986 990 994 997 999 ";
 
+// Package type codes, UN/ECE Recommendation 21 with GS1's additions such as the "E" and "P" ends of the three-letter
+// codes, ascending.
+constexpr std::string_view PACKAGE_TYPES =
+    " 1A 1B 1D 1F 1G 1W 200 201 202 203 204 205 206 210 211 212 2C 3A 3H 43 44 4A 4B 4C 4D 4F 4G 4H 5H "
+    "5L 5M 6H 6P 7A 7B 8 8A 8B 8C 9 AA AB AC AD AF AG AH AI AJ AL AM AP APE AT AV B4 BB BC BD BE BF BG "
+    "BGE BH BI BJ BK BL BM BME BN BO BP BQ BR BRI BS BT BU BV BW BX BY BZ CA CB CBL CC CCE CD CE CF CG "
+    "CH CI CJ CK CL CM CN CO CP CQ CR CS CT CU CV CW CX CY CZ DA DB DC DG DH DI DJ DK DL DM DN DP DPE DR "
+    "DS DT DU DV DW DX DY E1 E2 E3 EC ED EE EF EG EH EI EN FB FC FD FE FI FL FO FOB FP FPE FR FT FW FX "
+    "GB GI GL GR GU GY GZ HA HB HC HG HN HR IA IB IC ID IE IF IG IH IK IL IN IZ JB JC JG JR JT JY KG KI "
+    "LAB LE LG LT LU LV LZ MA MB MC ME MPE MR MS MT MW MX NA NE NF NG NS NT NU NV OA OB OC OD OE OF OK "
+    "OPE OT OU P2 PA PAE PB PC PD PE PF PG PH PI PJ PK PL PLP PN PO POP PP PPE PR PT PU PUE PV PX PY PZ "
+    "QA QB QC QD QF QG QH QJ QK QL QM QN QP QQ QR QS RB1 RB2 RB3 RCB RD RG RJ RK RL RO RT RZ S1 SA SB SC "
+    "SD SE SEC SH SI SK SL SM SO SP SS ST STL SU SV SW SX SY SZ T1 TB TC TD TE TEV TG THE TI TK TL TN TO "
+    "TR TRE TS TT TTE TU TV TW TWE TY TZ UC UN UUE VA VG VI VK VL VN VO VP VQ VR VS VY WA WB WC WD WF WG "
+    "WH WJ WK WL WM WN WP WQ WR WRP WS WT WU WV WW WX WY WZ X11 X12 X15 X16 X17 X18 X19 X20 X3 XA XB XC "
+    "XD XF XG XH XJ XK YA YB YC YD YF YG YH YJ YK YL YM YN YP YQ YR YS YT YV YW YX YY YZ ZA ZB ZC ZD ZF "
+    "ZG ZH ZJ ZK ZL ZM ZN ZP ZQ ZR ZS ZT ZU ZV ZW ZX ZY ZZ ";
+
+// Whether code stands in list between spaces: a code of one list may end another ("PE" in "APE").
 bool IsListed(std::string_view list, std::string_view code)
 {
-    const std::size_t at = list.find(code);
-    return !code.empty() && at != std::string_view::npos && list[at - 1] == ' ' && list[at + code.size()] == ' ';
+    return !code.empty() && list.find(" " + std::string(code) + " ") != std::string_view::npos;
 }
 
 // The number the digits of part write from at, count of them.
@@ -149,31 +171,41 @@ std::string Hyphen(std::string_view part)
     return part.find_first_not_of('-') == std::string_view::npos ? "" : "'" + std::string(part) + "', should be '-'";
 }
 
-// Two capital letters of a country (not held to ISO 3166: Kosovo's accounts start XK), two check digits, then capital
-// letters and digits, the whole a remainder of 1 by 97 once the first four characters are moved to the end and every
-// letter is read as 10 to 35.
+// A country's two capital letters of ISO 3166, two check digits, then capital letters and digits, 11 to 34 in all
+// (the shortest account number in use has 15); the whole a remainder of 1 by 97 once the first four characters are
+// moved to the end and every letter is read as 10 to 35. Kosovo's accounts, which start XK, are refused with every
+// other code that ISO 3166 has not assigned.
 std::string Iban(std::string_view part)
 {
+    constexpr std::size_t SHORTEST = 11;
     const auto isCapital = [](char c) { return c >= 'A' && c <= 'Z'; };
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    if (part.size() < 5 || !isCapital(part[0]) || !isCapital(part[1]) || !isDigit(part[2]) || !isDigit(part[3])) {
-        return "should start with a country's two capital letters and two check digits";
+    if (part.size() >= 2 && !IsListed(COUNTRIES_ALPHA2, part.substr(0, 2))) {
+        return "no country has code " + std::string(part.substr(0, 2));
     }
-    for (std::size_t i = 4; i < part.size(); ++i) {
+    if (part.size() < SHORTEST) {
+        return "length " + std::to_string(part.size()) + ", an account number has at least " + std::to_string(SHORTEST);
+    }
+    for (std::size_t i = 2; i < part.size(); ++i) {
         if (!isCapital(part[i]) && !isDigit(part[i])) {
             return "character " + std::to_string(i + 1) + " is not a capital letter or digit";
         }
     }
-    // The remainder with check digits 00 gives the check digits that make it 1.
-    const std::string moved = std::string(part.substr(4)) + std::string(part.substr(0, 2)) + "00";
-    int remainder = 0;
-    for (const char c : moved) {
-        const int value = isDigit(c) ? c - '0' : c - 'A' + 10;
-        remainder = (remainder * (value < 10 ? 10 : 100) + value) % 97;
+    const auto remainder = [&](std::string_view checkCharacters) {
+        const std::string moved =
+            std::string(part.substr(4)) + std::string(part.substr(0, 2)) + std::string(checkCharacters);
+        int value = 0;
+        for (const char c : moved) {
+            const int digits = isDigit(c) ? c - '0' : c - 'A' + 10;
+            value = (value * (digits < 10 ? 10 : 100) + digits) % 97;
+        }
+        return value;
+    };
+    if (remainder(part.substr(2, 2)) == 1) {
+        return "";
     }
-    const int expected = 98 - remainder;
-    const int given = TwoDigits(part, 2);
-    return given == expected ? "" : "check digits " + Padded(given) + ", should be " + Padded(expected);
+    // The remainder with check digits 00 gives the check digits that make it 1.
+    return "check digits " + std::string(part.substr(2, 2)) + ", should be " + Padded(98 - remainder("00"));
 }
 
 std::string Importeridx(std::string_view part)
@@ -225,9 +257,10 @@ std::string Nonzero(std::string_view part)
     return part.find_first_not_of('0') == std::string_view::npos ? "all zeros" : "";
 }
 
+// A lone zero is refused with the rest: the number it stands for counts from 1.
 std::string Nozeroprefix(std::string_view part)
 {
-    return part.size() > 1 && part.front() == '0' ? "leading zero" : "";
+    return part.front() == '0' ? (part.size() > 1 ? "leading zero" : "a lone zero") : "";
 }
 
 // "%" starts an escape of two hexadecimal digits.
@@ -265,6 +298,25 @@ std::string Posinseqslash(std::string_view part)
     return part[0] <= part[2] ? "" : "position " + std::string(1, part[0]) + " of " + std::string(1, part[2]);
 }
 
+// The shortest GS1 Company Prefix there is, all digits.
+constexpr std::size_t SHORTEST_PREFIX = 4;
+
+// A GS1 Company Prefix from character from of the part on: at least four characters, the first four digits. Only
+// the ranks of the dictionary's own numbers are known here; no prefix is looked up.
+std::string CompanyPrefix(std::string_view part, std::size_t from)
+{
+    if (part.size() < from + SHORTEST_PREFIX) {
+        return "too short for a GS1 Company Prefix from character " + std::to_string(from + 1) +
+               ", which has at least " + std::to_string(SHORTEST_PREFIX) + " digits";
+    }
+    const std::size_t notDigit = part.substr(0, from + SHORTEST_PREFIX).find_first_not_of("0123456789", from);
+    if (notDigit == std::string_view::npos) {
+        return "";
+    }
+    return "character " + std::to_string(notDigit + 1) + " is not a digit, as the first " +
+           std::to_string(SHORTEST_PREFIX) + " of a GS1 Company Prefix are";
+}
+
 bool IsLeapYear(std::int64_t year)
 {
     return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
@@ -299,6 +351,182 @@ std::string Yymmdd(std::string_view part, bool dayZero)
 std::string Yyyymmdd(std::string_view part)
 {
     return MonthAndDay(part, 4, IsLeapYear(Number(part, 0, 4)), false);
+}
+
+// North American coupon codes, (8110) and (8112): digits only, read as fields one after another, many of them
+// led by a digit that gives their length ("length digit"). A Coupon reads them in order and keeps the first fault.
+class Coupon
+{
+public:
+    explicit Coupon(std::string_view data) : data_(data)
+    {
+        const std::size_t notDigit = data.find_first_not_of("0123456789");
+        if (notDigit != std::string_view::npos) {
+            broken_ = "character " + std::to_string(notDigit + 1) + " is not a digit";
+        }
+    }
+
+    // Whether the next digit is marker, which opens an optional field; taken when it is.
+    bool Marks(char marker)
+    {
+        if (!broken_.empty() || at_ >= data_.size() || data_[at_] != marker) {
+            return false;
+        }
+        ++at_;
+        return true;
+    }
+
+    // One digit of field, among choices; the digit itself, or 0 once something is broken.
+    char Digit(std::string_view field, std::string_view choices)
+    {
+        if (!broken_.empty()) {
+            return 0;
+        }
+        if (at_ >= data_.size()) {
+            broken_ = "coupon ends before its " + std::string(field);
+        } else if (choices.find(data_[at_]) == std::string_view::npos) {
+            broken_ = "coupon's " + std::string(field) + " " + data_[at_] + " at character " + std::to_string(at_ + 1) +
+                      ", should be one of " + std::string(choices);
+        } else {
+            return data_[at_++];
+        }
+        return 0;
+    }
+
+    // count digits of field, returned.
+    std::string_view Field(std::string_view field, std::size_t count)
+    {
+        if (!broken_.empty()) {
+            return {};
+        }
+        if (data_.size() - at_ < count) {
+            broken_ = "coupon's " + std::string(field) + " needs " + std::to_string(count) + " digits from character " +
+                      std::to_string(at_ + 1);
+            return {};
+        }
+        at_ += count;
+        return data_.substr(at_ - count, count);
+    }
+
+    // A field led by its length digit among choices, whose length is that digit plus extra; a length digit of 9
+    // where noneNine is set stands for no field.
+    std::string_view Sized(std::string_view field, std::string_view choices, std::size_t extra, bool noneNine = false)
+    {
+        const char length = Digit(std::string(field) + " length digit", choices);
+        if (length == 0 || (noneNine && length == '9')) {
+            return {};
+        }
+        return Field(field, static_cast<std::size_t>(length - '0') + extra);
+    }
+
+    // A field's own rule, such as a date's, broken.
+    void Check(std::string_view field, const std::string &broken)
+    {
+        if (broken_.empty() && !broken.empty()) {
+            broken_ = "coupon's " + std::string(field) + ": " + broken;
+        }
+    }
+
+    // The first fault, or digits left over after the last field.
+    std::string Result() const
+    {
+        if (broken_.empty() && at_ < data_.size()) {
+            return "coupon has digits left over from character " + std::to_string(at_ + 1);
+        }
+        return broken_;
+    }
+
+private:
+    std::string_view data_;
+    std::size_t at_ = 0;
+    std::string broken_;
+};
+
+constexpr std::string_view ANY_DIGIT = "0123456789";
+constexpr std::string_view PREFIX_LENGTHS = "0123456";
+constexpr std::string_view VALUE_LENGTHS = "12345";
+constexpr std::string_view REQUIREMENT_CODES = "012349";
+// A company prefix in a coupon has 6 digits more than its length digit says.
+constexpr std::size_t PREFIX_EXTRA = 6;
+
+void CheckPrefix(Coupon &coupon, std::string_view field, std::string_view prefix)
+{
+    if (!prefix.empty()) {
+        coupon.Check(field, CompanyPrefix(prefix, 0));
+    }
+}
+
+// A second or third purchase: its requirement, the requirement's code, the family code, and a company prefix whose
+// length digit 9 says it is the first purchase's.
+void ReadFurtherPurchase(Coupon &coupon, const std::string &which)
+{
+    coupon.Sized(which + " purchase requirement", VALUE_LENGTHS, 0);
+    coupon.Digit(which + " purchase requirement code", REQUIREMENT_CODES);
+    coupon.Field(which + " purchase family code", 3);
+    CheckPrefix(coupon, which + " purchase company prefix",
+                coupon.Sized(which + " purchase company prefix", "01234569", PREFIX_EXTRA, true));
+}
+
+// The dates, when both are given: a coupon starts on or before it expires.
+void ReadDates(Coupon &coupon)
+{
+    std::string_view expiry;
+    if (coupon.Marks('3')) {
+        expiry = coupon.Field("expiration date", 6);
+        coupon.Check("expiration date", expiry.empty() ? "" : Yymmdd(expiry, false));
+    }
+    if (coupon.Marks('4')) {
+        const std::string_view start = coupon.Field("start date", 6);
+        coupon.Check("start date", start.empty() ? "" : Yymmdd(start, false));
+        coupon.Check("start date", !expiry.empty() && start > expiry ? "after the expiration date" : "");
+    }
+}
+
+// (8110): the company prefix, the offer code, the save value, the first purchase, then optional fields, each
+// marked by its digit and in this order: 1 more rules and a second purchase, 2 a third purchase, 3 the expiration
+// date, 4 the start date, 5 a serial number, 6 the retailer's company prefix or GLN, 9 the value's terms.
+std::string Couponcode(std::string_view part)
+{
+    Coupon coupon(part);
+    CheckPrefix(coupon, "company prefix", coupon.Sized("company prefix", PREFIX_LENGTHS, PREFIX_EXTRA));
+    coupon.Field("offer code", 6);
+    coupon.Sized("save value", VALUE_LENGTHS, 0);
+    coupon.Sized("first purchase requirement", VALUE_LENGTHS, 0);
+    coupon.Digit("first purchase requirement code", REQUIREMENT_CODES);
+    coupon.Field("first purchase family code", 3);
+    if (coupon.Marks('1')) {
+        coupon.Digit("additional purchase rules code", "0123");
+        ReadFurtherPurchase(coupon, "second");
+    }
+    if (coupon.Marks('2')) {
+        ReadFurtherPurchase(coupon, "third");
+    }
+    ReadDates(coupon);
+    if (coupon.Marks('5')) {
+        coupon.Sized("serial number", ANY_DIGIT, 6);
+    }
+    if (coupon.Marks('6')) {
+        CheckPrefix(coupon, "retailer's company prefix or GLN",
+                    coupon.Sized("retailer's company prefix or GLN", "1234567", PREFIX_EXTRA));
+    }
+    if (coupon.Marks('9')) {
+        coupon.Digit("save value code", "01256");
+        coupon.Digit("save value applies to item", "012");
+        coupon.Digit("store coupon flag", ANY_DIGIT);
+        coupon.Digit("don't multiply flag", "01");
+    }
+    return coupon.Result();
+}
+
+// (8112): the format, the funder's company prefix, the offer code and the serial number, nothing more.
+std::string Couponposoffer(std::string_view part)
+{
+    Coupon coupon(part);
+    coupon.Digit("format code", "01");
+    coupon.Sized("funder", PREFIX_LENGTHS, PREFIX_EXTRA);
+    coupon.Field("offer code", 6);
+    coupon.Sized("serial number", ANY_DIGIT, 6);
+    return coupon.Result();
 }
 
 } // namespace
@@ -364,12 +592,17 @@ std::string Lint(Linter linter, std::string_view part)
         return Yyyymmdd(part);
     case Linter::Zero:
         return part == "0" ? "" : std::string(part) + ", should be 0";
-    case Linter::None:
     case Linter::Couponcode:
+        return Couponcode(part);
     case Linter::Couponposoffer:
+        return Couponposoffer(part);
     case Linter::Gcppos1:
+        return CompanyPrefix(part, 0);
     case Linter::Gcppos2:
+        return CompanyPrefix(part, 1);
     case Linter::Packagetype:
+        return IsListed(PACKAGE_TYPES, part) ? "" : "no package type has code " + std::string(part);
+    case Linter::None:
         return "";
     }
     return "";

@@ -13,7 +13,6 @@ namespace barcode::gs1 {
 // Every rule the dictionary names, in the order of LINTER_NAMES. None pads a part's list of rules.
 enum class Linter : std::uint8_t {
     None,
-    // checked
     Csum,
     Csumalpha,
     Hasnondigit,
@@ -43,7 +42,6 @@ enum class Linter : std::uint8_t {
     Yymmdd,
     Yyyymmdd,
     Zero,
-    // accepted without a check: see Lint
     Couponcode,
     Couponposoffer,
     Gcppos1,

@@ -40,6 +40,7 @@ struct Entry
     bool predefinedLength = false;
     std::vector<Part> parts;
     std::string excludes;
+    std::string requisites;
     std::string title;
 };
 
@@ -131,13 +132,16 @@ void CheckParts(const std::vector<Part> &parts)
     }
 }
 
+// "ex=" lists are joined with commas, as any one identifier of any of them is excluded; each "req=" list stands
+// apart, joined by a space, as each must be met on its own. "dlpkey" concerns Digital Link URIs, not a symbol's
+// data.
 void AddAttribute(Entry &entry, std::string_view attribute)
 {
     if (attribute.starts_with("ex=")) {
         entry.excludes += (entry.excludes.empty() ? "" : ",") + std::string(attribute.substr(3));
+    } else if (attribute.starts_with("req=")) {
+        entry.requisites += (entry.requisites.empty() ? "" : " ") + std::string(attribute.substr(4));
     }
-    // "req=" holds over everything marked on an item, not one symbol, and "dlpkey" concerns Digital Link URIs:
-    // neither is a rule for one GS1-128 symbol's data.
 }
 
 // "3100-3105" as 3100 to 3105; a single identifier as itself.
@@ -220,7 +224,7 @@ void WritePart(std::ostream &out, const Part &part)
 void WriteTable(std::ostream &out, const std::vector<Entry> &entries, std::string_view source)
 {
     out << "// Written by MakeAiTable from " << source << ": the GS1 Barcode Syntax Dictionary,\n"
-        << "// Copyright (c) 2021-2025 GS1 AISBL and others, Apache License 2.0. Rebuilt with it; not to be edited.\n"
+        << "// Copyright (c) 2021-2026 GS1 AISBL and others, Apache License 2.0. Rebuilt with it; not to be edited.\n"
         << "#include \"gs1/ApplicationIdentifiers.h\"\n\n"
         << "namespace barcode::gs1 {\nnamespace {\n\n"
         << "constexpr std::array<ApplicationIdentifier, " << entries.size() << "> TABLE = {{\n";
@@ -230,7 +234,8 @@ void WriteTable(std::ostream &out, const std::vector<Entry> &entries, std::strin
             out << (i > 0 ? ", " : "");
             WritePart(out, entry.parts[i]);
         }
-        out << "}}, " << Quoted(entry.excludes) << ", " << Quoted(entry.title) << "},\n";
+        out << "}}, " << Quoted(entry.excludes) << ", " << Quoted(entry.requisites) << ", " << Quoted(entry.title)
+            << "},\n";
     }
     out << "}};\n\n} // namespace\n\n"
         << "std::span<const ApplicationIdentifier> ApplicationIdentifiers()\n{\n    return TABLE;\n}\n\n"

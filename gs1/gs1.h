@@ -42,12 +42,22 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
+// How Gs1_128 holds data to the dictionary beyond each identifier's own data.
+struct Gs1_128Options
+{
+    // Every identifier has the identifiers it needs in the same data: a batch (10) the GTIN (01) of its item, a
+    // serial number (21) the GTIN or another key. false for a label whose partner identifiers stand in another
+    // symbol beside this one, the GTIN in an EAN-13.
+    bool requisites = true;
+};
+
 // GS1-128 from element strings written "(01)04912345678904(17)261231(10)ABC123", or with square brackets
 // "[01]...". Each application identifier must be known to the GS1 Barcode Syntax Dictionary, and its data must keep
-// its length, character set, check digit, date and other rules. The Code 128 input starts with FNC1 and has FNC1
+// its length, character set, check digit, date and other rules, and the identifiers it needs must stand beside it
+// unless options say otherwise. The Code 128 input starts with FNC1 and has FNC1
 // after every variable-length field that is not last, in the start set and code-set changes that give the fewest
 // symbol characters.
-Form Gs1_128(std::string_view text);
+Form Gs1_128(std::string_view text, const Gs1_128Options &options = {});
 
 // The convenience-store payment slip: AI (91) with its 44 digits as printed under the symbol, or the first 43,
 // whose check digit is computed.

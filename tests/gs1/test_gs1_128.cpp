@@ -1,5 +1,5 @@
-// GS1-128: the code sets and FNC1 separators worked by hand, the element strings as written, and one broken rule
-// per linter of the GS1 Barcode Syntax Dictionary with a good value beside it.
+// GS1-128: the code sets and FNC1 separators worked by hand, the element strings as written, good and broken values
+// for every linter of the GS1 Barcode Syntax Dictionary, and the identifiers each needs beside it.
 #include "gs1/gs1.h"
 
 #include "barcode/barcode.h"
@@ -14,7 +14,16 @@ namespace {
 using barcode::gs1::Encoder;
 using barcode::gs1::Form;
 using barcode::gs1::Gs1_128;
+using barcode::gs1::Gs1_128Options;
 using barcode::gs1::Gs1Error;
+
+// The tables of code sets and of one identifier's rules hold each identifier's data alone; the identifiers each
+// needs beside it have a table of their own.
+const Gs1_128Options ALONE = [] {
+    Gs1_128Options options;
+    options.requisites = false;
+    return options;
+}();
 
 // The start character, the check character and the stop character (13 modules, 7 elements) around the data's
 // symbol characters of 6 elements each.
@@ -101,7 +110,7 @@ TEST(Gs1_128, ChoosesTheFewestSymbolCharacters)
     for (const auto &row : CODE_SET_CASES) {
         SCOPED_TRACE(row.name);
         SCOPED_TRACE(row.worked);
-        const Form form = Gs1_128(row.input);
+        const Form form = Gs1_128(row.input, ALONE);
         EXPECT_EQ(form.encoder, Encoder::Code128);
         EXPECT_EQ(form.start, row.start);
         EXPECT_EQ(form.data, row.data);
@@ -159,7 +168,7 @@ const RuleCase WRITING_CASES[] = {
     {"OptionalPartCut", "(423)3923", "(423) 3923: length 4, the part from character 4 needs 3"},
     {"OptionalPartsGiven", "(423)392840276", ""},
     {"OptionalPartLeftOut", "(253)4912345678904", ""},
-    {"Cset39", "(8010)ABC#-/12", ""},
+    {"Cset39", "(8010)1234ABC#-/", ""},
     {"LowerCaseNotInCset39", "(8010)abc", "(8010) abc: character 1 is not in GS1's 39-character set"},
     {"Cset64WithPadding", "(8030)AbC-_09==", ""},
     {"PaddingInsideCset64", "(8030)AB=C", "(8030) AB=C: character 3 is not in GS1's 64-character set"},
@@ -237,9 +246,8 @@ const RuleCase LINTER_CASES[] = {
     {"Iban", "(8007)GB83WEST12345698765432", "(8007) GB83WEST12345698765432: check digits 83, should be 82"},
     {"IbanLowerCase", "(8007)GB82West12345698765432",
      "(8007) GB82West12345698765432: character 6 is not a capital letter or digit"},
-    {"IbanNoCountry", "(8007)1282WEST",
-     "(8007) 1282WEST: should start with a country's two capital letters and two check digits"},
-    {"NozeroprefixGood", "(8011)0", ""},
+    {"IbanNoCountry", "(8007)1282WEST", "(8007) 1282WEST: no country has code 12"},
+    {"NozeroprefixGood", "(8011)10", ""},
     {"Nozeroprefix", "(8011)0123", "(8011) 0123: leading zero"},
     // GS1's worked example of a check character pair.
     {"CsumalphaGood", "(8013)1987654Ad4X4bL5ttr2310c2K", ""},
@@ -252,10 +260,70 @@ const RuleCase LINTER_CASES[] = {
     {"PosinseqslashGood", "(7258)1/2", ""},
     {"Posinseqslash", "(7258)3/2", "(7258) 3/2: position 3 of 2"},
     {"PosinseqslashWriting", "(7258)1-2", "(7258) 1-2: '1-2' is not a position and count such as 1/2"},
-    // Accepted without a check (Linters.cpp says why): GS1 Company Prefix, package type, coupons.
-    {"PackagetypeNotChecked", "(7041)ZZZZ", ""},
-    {"Gcppos1NotChecked", "(414)0000000000000", ""},
-    {"CouponcodeNotChecked", "(8110)106141416543213500110000310123196000", ""},
+    // GS1 Company Prefix: at least 4 characters, the first 4 digits; whether it is allocated is not looked up.
+    {"Gcppos1PrefixNotLookedUp", "(414)0000000000000", ""},
+    {"Gcppos1Good", "(401)1234ABCD", ""},
+    {"Gcppos1Letters", "(401)ABCD1234",
+     "(401) ABCD1234: character 1 is not a digit, as the first 4 of a GS1 Company Prefix are"},
+    {"Gcppos1LetterFirst", "(8004)A12345",
+     "(8004) A12345: character 1 is not a digit, as the first 4 of a GS1 Company Prefix are"},
+    {"Gcppos1LetterFourth", "(8004)123A5",
+     "(8004) 123A5: character 4 is not a digit, as the first 4 of a GS1 Company Prefix are"},
+    {"Gcppos1Sign", "(8010)#1234",
+     "(8010) #1234: character 1 is not a digit, as the first 4 of a GS1 Company Prefix are"},
+    {"Gcppos1TooShort", "(7023)X",
+     "(7023) X: too short for a GS1 Company Prefix from character 1, which has at least 4 digits"},
+    // Package type codes, UN/ECE Recommendation 21: "BG" a bag, "APE" GS1's pallet addition, "8" a wooden pallet.
+    {"PackagetypeGood", "(7041)BG", ""},
+    {"PackagetypeThreeCharacters", "(7041)APE", ""},
+    {"PackagetypeOneDigit", "(7041)8", ""},
+    {"PackagetypeUnknown", "(7041)XYZ", "(7041) XYZ: no package type has code XYZ"},
+    {"PackagetypeLowerCase", "(7041)bg", "(7041) bg: no package type has code bg"},
+    {"PackagetypeUnassigned", "(7041)AE", "(7041) AE: no package type has code AE"},
+    // Coupons: the good ones from GS1's North American coupon guideline for DataBar Expanded, release 2.0.
+    {"CouponcodeGood", "(8110)106141416543213500110000310123196000", ""},
+    {"CouponcodeExpiry", "(8110)106141410012342501106501013085093101231", ""},
+    {"CouponcodeShort", "(8110)123", "(8110) 123: coupon's company prefix needs 7 digits from character 2"},
+    {"CouponcodeLetter", "(8110)a12345612345611110123", "(8110) a12345612345611110123: character 1 is not a digit"},
+    {"CouponcodeLeftOver", "(8110)012345612345611110123900000",
+     "(8110) 012345612345611110123900000: coupon has digits left over from character 27"},
+    {"CouponcodeSaveValueLength", "(8110)01234561234566",
+     "(8110) 01234561234566: coupon's save value length digit 6 at character 14, should be one of 12345"},
+    {"CouponcodeStartAfterExpiry", "(8110)01234561234561111012335006064500607",
+     "(8110) 01234561234561111012335006064500607: coupon's start date: after the expiration date"},
+    {"CouponposofferGood", "(8112)001234561234560123456", ""},
+    {"CouponposofferZero", "(8112)0", "(8112) 0: coupon ends before its funder length digit"},
+    {"CouponposofferFormat", "(8112)201234561234560123456",
+     "(8112) 201234561234560123456: coupon's format code 2 at character 1, should be one of 01"},
+    // Base64url padding: one or two "=", only where the length with them is a multiple of 3.
+    {"Cset64OnePad", "(8030)12=", ""},
+    {"Cset64TwoPads", "(8030)1==", ""},
+    {"Cset64PadAlone", "(8030)=",
+     "(8030) =: \"=\" at the end: base64url data ends in one or two '=' only where its length, the '=' counted, is "
+     "a multiple of 3"},
+    {"Cset64PadAfterThree", "(8030)ABC=",
+     "(8030) ABC=: \"=\" at the end: base64url data ends in one or two '=' only where its length, the '=' counted, "
+     "is a multiple of 3"},
+    {"Cset64TwoPadsInFour", "(8030)AB==",
+     "(8030) AB==: \"==\" at the end: base64url data ends in one or two '=' only where its length, the '=' counted, "
+     "is a multiple of 3"},
+    {"Cset64TwoPadsInEight", "(8030)ABCDEF==",
+     "(8030) ABCDEF==: \"==\" at the end: base64url data ends in one or two '=' only where its length, the '=' "
+     "counted, is a multiple of 3"},
+    {"Cset64ThreePads", "(8030)ABC===",
+     "(8030) ABC===: \"===\" at the end: base64url data ends in one or two '=' only where its length, the '=' "
+     "counted, is a multiple of 3"},
+    // IBANs from the banks' published examples; the expected check digits worked apart from this library.
+    {"IbanBelgium", "(8007)BE71096123456769", ""},
+    {"IbanFrance", "(8007)FR7630006000011234567890189", ""},
+    {"IbanBelgiumWrong", "(8007)BE71096123456760", "(8007) BE71096123456760: check digits 71, should be 23"},
+    {"IbanNoSuchCountry", "(8007)XX361234567890", "(8007) XX361234567890: no country has code XX"},
+    {"IbanKosovoUnassigned", "(8007)XK051212012345678906", "(8007) XK051212012345678906: no country has code XK"},
+    {"IbanTooShort", "(8007)BE71096123", "(8007) BE71096123: length 10, an account number has at least 11"},
+    // Currencies: 191 the kuna, withdrawn in 2023; 396 the Arab Accounting Dinar, added in 2025.
+    {"Iso4217Withdrawn", "(3911)191100", "(3911) 191100: no currency has code 191 in characters 1 to 3"},
+    {"Iso4217Current", "(3911)396100", ""},
+    {"NozeroprefixLoneZero", "(8011)0", "(8011) 0: a lone zero"},
 };
 
 template <std::size_t N> void CheckRules(const RuleCase (&cases)[N])
@@ -263,16 +331,69 @@ template <std::size_t N> void CheckRules(const RuleCase (&cases)[N])
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
         if (row.error.empty()) {
-            const Form form = Gs1_128(row.input);
+            const Form form = Gs1_128(row.input, ALONE);
             const std::string elements = barcode::EncodeCode128(form.data, form.start);
             EXPECT_FALSE(elements.empty());
             continue;
         }
         try {
-            Gs1_128(row.input);
+            Gs1_128(row.input, ALONE);
             ADD_FAILURE() << "accepted";
         } catch (const Gs1Error &error) {
             EXPECT_EQ(error.what(), row.error);
+        }
+    }
+}
+
+struct RequisiteCase
+{
+    const char *name;
+    std::string_view input;
+    bool requisites;
+    std::string_view error; // empty: accepted
+};
+
+// The identifiers each needs in the same data, from the dictionary's "req=" and GS1's syntax engine's own cases.
+const RequisiteCase REQUISITE_CASES[] = {
+    {"ContentAlone", "(02)12345678901231", true, "(02) needs (37) in the same data"},
+    {"ContentAloneOnAnotherSymbol", "(02)12345678901231", false, ""},
+    {"CountWithoutSscc", "(02)12345678901231(37)123", true, "(37) needs (00) in the same data"},
+    {"ContentCountSscc", "(02)12345678901231(37)123(00)123456789012345675", true, ""},
+    {"SerialAlone", "(21)ABC123", true, "(21) needs (01) or (03) or (8006) in the same data"},
+    {"SerialAloneOnAnotherSymbol", "(21)ABC123", false, ""},
+    {"SerialWithGtin", "(21)ABC123(01)12345678901231", true, ""},
+    {"SerialWithItip", "(21)ABC123(8006)123456789012310510", true, ""},
+    {"SecondarySerialWithoutSerial", "(01)12345678901231(250)ABC123", true, "(250) needs (21) in the same data"},
+    {"SecondarySerialWithBoth", "(01)12345678901231(21)XYZ999(250)ABC123", true, ""},
+    {"PriceWithoutMeasure", "(01)12345678901231(3925)12599", true,
+     "(3925) needs (30) or (31nn) or (32nn) or (35nn) or (36nn) in the same data"},
+    {"PriceWithMeasure", "(01)12345678901231(3925)12599(3100)654321", true, ""},
+    {"SignatureAlone", "(8030)DIGSIG", true,
+     "(8030) needs (00) or (01) with (21) or (253) or (255) or (8003) or (8004) or (8006) with (21) or (8010) with "
+     "(8011) or (8017) or (8018) in the same data"},
+    {"SignatureOnGtinWithoutSerial", "(8030)DIGSIG(01)12345678901231", true,
+     "(8030) needs (00) or (01) with (21) or (253) or (255) or (8003) or (8004) or (8006) with (21) or (8010) with "
+     "(8011) or (8017) or (8018) in the same data"},
+    {"SignatureOnSerialisedGtin", "(8030)DIGSIG(01)12345678901231(21)ABC123", true, ""},
+    {"SignatureOnSscc", "(8030)DIGSIG(00)123456789012345675", true, ""},
+    {"SignatureOnComponent", "(8030)DIGSIG(8010)1234567890(8011)123456789012", true, ""},
+};
+
+TEST(Gs1_128, NeedsItsPartnersUnlessTheyStandElsewhere)
+{
+    for (const auto &row : REQUISITE_CASES) {
+        SCOPED_TRACE(row.name);
+        Gs1_128Options options;
+        options.requisites = row.requisites;
+        if (row.error.empty()) {
+            EXPECT_NO_THROW(Gs1_128(row.input, options));
+            continue;
+        }
+        try {
+            Gs1_128(row.input, options);
+            ADD_FAILURE() << "accepted";
+        } catch (const Gs1Error &error) {
+            EXPECT_EQ(std::string(error.what()), row.error);
         }
     }
 }
