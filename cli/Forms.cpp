@@ -13,7 +13,7 @@ barcode::gs1::Form FormOf(const Options &options, std::string_view data)
 {
     switch (options.form) {
     case Form::Gs1_128:
-        return barcode::gs1::Gs1_128(data);
+        return barcode::gs1::Gs1_128(data, barcode::gs1::Gs1_128Options{options.requisites});
     case Form::Itf14:
         return barcode::gs1::Itf14(data);
     case Form::PaymentSlip:

@@ -150,6 +150,7 @@ struct Given
     bool noText = false;
     bool jobs = false;
     std::optional<std::string> bearer;
+    bool noRequisites = false;
     bool check = false;
     std::optional<std::string> start;
     std::optional<std::string> stop;
@@ -217,6 +218,8 @@ bool ApplyOption(const std::string &arg, ArgumentReader &reader, Options &option
         given.noText = true;
     } else if (name == "--bearer") {
         given.bearer = reader.Value(name, attached);
+    } else if (name == "--no-requisites" && flag) {
+        given.noRequisites = true;
     } else if (name == "-o") {
         options.output = reader.Value(name, attached);
     } else if (name == "--height") {
@@ -397,6 +400,15 @@ void ApplyBearer(const Given &given, Options &options)
         options.bearer = Bearer::None;
     } else {
         throw UsageError("--bearer takes frame, bars or none, not '" + *given.bearer + "'");
+    }
+}
+
+// --no-requisites: a GS1-128 label whose partner identifiers, the GTIN beside a batch, stand in another symbol.
+void ApplyRequisites(const Given &given, Options &options)
+{
+    if (given.noRequisites) {
+        RequireApplies(options.form == Form::Gs1_128, "--no-requisites", "gs1-128", options);
+        options.requisites = false;
     }
 }
 
@@ -600,6 +612,7 @@ Options ParseOptions(const std::vector<std::string> &args)
     options.data = options.batch ? std::string() : given.data.front();
     ApplySize(given, options);
     ApplyBearer(given, options);
+    ApplyRequisites(given, options);
     CheckOutput(given, options);
     return options;
 }
@@ -643,7 +656,9 @@ Types, in the window's order:
 GS1 forms, checked against GS1's rules before they are encoded:
   gs1-128    GS1-128: application identifiers in parentheses or brackets,
              (01)04912345678904(17)261231(10)ABC123; each AI's length, characters,
-             check digit and dates are checked, FNC1 and the fewest code sets added
+             check digit, dates and codes are checked, and the AIs it needs beside
+             it ((10) the GTIN (01)) unless --no-requisites; FNC1 and the fewest
+             code sets added
   payment    the convenience-store payment slip, AI (91): its 44 digits as printed
              under the symbol, or the first 43, whose check digit is added; with
              -o by GS1 Japan's guideline: within 60 mm, quiet zones 2.54 mm, bars
@@ -690,6 +705,10 @@ Options:
   --no-text    with -o: no text under the bars
   --bearer B   with -o, itf14 only: frame (default) round the symbol and its quiet
                zones, bars above and below, or none
+  --no-requisites
+               gs1-128 only: accept data without the AIs each needs beside it,
+               for a label that carries them in another symbol (the GTIN in an
+               EAN-13 beside a GS1-128 symbol of its batch and dates)
   --picture    with -o (.png or .pbm): the window's 547 x 99 picture instead, pixel
                for pixel what its Disp button shows for the same settings
   --batch      one DATA per line from standard input, one element string per line to

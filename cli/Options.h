@@ -42,6 +42,9 @@ struct Options
     std::string typeName;
     Form form = Form::None;
     Bearer bearer = Bearer::Frame;
+    // --no-requisites: GS1-128 data may lack the identifiers each needs beside it, which stand in another symbol on
+    // the label.
+    bool requisites = true;
     bool check = false;
     // The texts of the start and stop fields (UTF-8), the window's presets unless given.
     std::string start;

@@ -1,4 +1,5 @@
-// Gs1_128 on any text: a Gs1Error with a message, or a Code 128 input that EncodeCode128 takes and whose symbol
+// Gs1_128 on any text, the identifiers each needs beside it required when the first byte's lowest bit is set: a
+// Gs1Error with a message, or a Code 128 input that EncodeCode128 takes and whose symbol
 // carries the element strings' characters. Any other exception ends the run as a finding.
 #include "FuzzCheck.h"
 
@@ -24,10 +25,15 @@ std::string Carried(std::string_view text)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t size)
 {
-    const std::string_view text(reinterpret_cast<const char *>(bytes), size);
+    if (size < 1) {
+        return 0;
+    }
+    barcode::gs1::Gs1_128Options options;
+    options.requisites = (bytes[0] & 1) != 0;
+    const std::string_view text(reinterpret_cast<const char *>(bytes + 1), size - 1);
     barcode::gs1::Form form;
     try {
-        form = barcode::gs1::Gs1_128(text);
+        form = barcode::gs1::Gs1_128(text, options);
     } catch (const barcode::gs1::Gs1Error &error) {
         FUZZ_CHECK(*error.what() != '\0', error.what());
         return 0;

@@ -227,6 +227,14 @@ const FailureCase FAILURE_CASES[] = {
      "--x-dim and --point both set the bar width"},
     {"--batch with DATA", {"-t", "ean", "--batch", "1"}, 2, "--batch reads DATA from standard input"},
     {"--batch -o without {n}", {"-t", "ean", "--batch", "-o", "x.png"}, 2, "needs {n}"},
+    {"GS1-128 serial without its item's key",
+     {"-t", "gs1-128", "(21)ABC123"},
+     1,
+     "(21) needs (01) or (03) or (8006) in the same data\n"},
+    {"--no-requisites for Code 128",
+     {"-t", "code128", "--no-requisites", "A"},
+     2,
+     "--no-requisites applies to gs1-128 only"},
 };
 
 TEST(CliFailures, MessagesAndExitStatus)
@@ -244,6 +252,16 @@ TEST(CliFailures, MessagesAndExitStatus)
             EXPECT_EQ(run.err, row.err);
         }
     }
+}
+
+// --no-requisites: a serial number whose GTIN stands in another symbol of the label is the Code 128 symbol of its
+// element string alone, FNC1 first, all in set B as the GS1 table's "(10)ABC123" is.
+TEST(CliGs1_128, NoRequisitesLeavesThePartnersToTheLabel)
+{
+    const ToolRun run = RunTool({"-t", "gs1-128", "--no-requisites", "(21)ABC123"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, RunTool({"-t", "code128", "--start", "B", "<FNC1>21ABC123"}).out);
 }
 
 TEST(CliFailures, UnwritableFileIsReportedAndNothingIsLeft)
@@ -278,10 +296,11 @@ TEST(CliHelp, DocumentsEveryOptionWithAnExamplePerSymbology)
     const ToolRun run = RunTool({"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    for (const char *text : {"-t TYPE",    "--check",    "--start C", "--stop C",   "-m N",      "-o FILE",
-                             "--x-dim MM", "--dpi N",    "--point P", "--height H", "--ratio R", "--bar-reduction D",
-                             "--no-text",  "--picture",  "--batch",   "-j N",       "{n}",       "--help",
-                             "--version",  "Exit status"}) {
+    for (const char *text :
+         {"-t TYPE",    "--check",         "--start C",  "--stop C",   "-m N",      "-o FILE",
+          "--x-dim MM", "--dpi N",         "--point P",  "--height H", "--ratio R", "--bar-reduction D",
+          "--no-text",  "--no-requisites", "--picture",  "--batch",    "-j N",      "{n}",
+          "--help",     "--version",       "Exit status"}) {
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
     }
     for (const char *type : {"ean", "code39", "code128", "nw7", "itf", "customer"}) {

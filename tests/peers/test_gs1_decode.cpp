@@ -24,7 +24,9 @@ namespace {
 struct Gs1128Case
 {
     const char *name;
-    std::vector<std::string> args; // "-t TYPE" and the data
+    // "-t TYPE" and the data; "--no-requisites" where the data tests the symbol's structure without the identifiers it
+    // would need on a real label.
+    std::vector<std::string> args;
     std::string elementString;
     const char *zintData; // the same data in Zint's bracket syntax
 };
@@ -36,12 +38,12 @@ const Gs1128Case GS1_128_CASES[] = {
      "[01]04912345678904[17]261231[10]ABC123"},
     {"SSCC", {"-t", "gs1-128", "(00)349123451234567898"}, "00349123451234567898", "[00]349123451234567898"},
     {"lot before expiry",
-     {"-t", "gs1-128", "(10)ABC123(17)261231"},
+     {"-t", "gs1-128", "--no-requisites", "(10)ABC123(17)261231"},
      "10ABC123\x1d"
      "17261231",
      "[10]ABC123[17]261231"},
     {"two variable-length fields",
-     {"-t", "gs1-128", "(21)12345(10)A1"},
+     {"-t", "gs1-128", "--no-requisites", "(21)12345(10)A1"},
      "2112345\x1d"
      "10A1",
      "[21]12345[10]A1"},
