@@ -301,8 +301,8 @@ std::string Posinseqslash(std::string_view part)
 // The shortest GS1 Company Prefix there is, all digits.
 constexpr std::size_t SHORTEST_PREFIX = 4;
 
-// A GS1 Company Prefix from character from of the part on: at least four characters, the first four digits. Only
-// the ranks of the dictionary's own numbers are known here; no prefix is looked up.
+// A GS1 Company Prefix from character from of the part on: at least four characters, the first four digits. No
+// prefix is looked up (see the head of this file).
 std::string CompanyPrefix(std::string_view part, std::size_t from)
 {
     if (part.size() < from + SHORTEST_PREFIX) {
@@ -393,7 +393,7 @@ public:
         return 0;
     }
 
-    // count digits of field, returned.
+    // The next count digits, those of field.
     std::string_view Field(std::string_view field, std::size_t count)
     {
         if (!broken_.empty()) {

@@ -7,6 +7,7 @@
 //   3100-3105  *?  N6                       req=01,02 ex=310n     # NET WEIGHT (kg)
 //   421         ?  N3,iso3166 X..9          ex=4307               # SHIP TO POST
 // Lines starting with "#" and blank lines are comments.
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -132,6 +133,19 @@ void CheckParts(const std::vector<Part> &parts)
     }
 }
 
+// A "req=" list: alternatives separated by commas, each one or more identifiers or patterns ("31nn") joined by "+".
+void CheckRequisites(std::string_view list)
+{
+    for (const std::string &alternative : Split(list, ',')) {
+        for (const std::string &ai : Split(alternative, '+')) {
+            if (ai.size() < 2 || ai.size() > 4 || !std::isdigit(static_cast<unsigned char>(ai.front())) ||
+                ai.find_first_not_of("0123456789n") != std::string::npos) {
+                throw std::runtime_error("bad identifier '" + ai + "' in req=" + std::string(list));
+            }
+        }
+    }
+}
+
 // "ex=" lists are joined with commas, as any one identifier of any of them is excluded; each "req=" list stands
 // apart, joined by a space, as each must be met on its own. "dlpkey" concerns Digital Link URIs, not a symbol's
 // data.
@@ -140,6 +154,7 @@ void AddAttribute(Entry &entry, std::string_view attribute)
     if (attribute.starts_with("ex=")) {
         entry.excludes += (entry.excludes.empty() ? "" : ",") + std::string(attribute.substr(3));
     } else if (attribute.starts_with("req=")) {
+        CheckRequisites(attribute.substr(4));
         entry.requisites += (entry.requisites.empty() ? "" : " ") + std::string(attribute.substr(4));
     }
 }
