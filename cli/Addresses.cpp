@@ -301,11 +301,16 @@ Columns ColumnsOf(const std::vector<std::string> &names, std::size_t count, cons
     return columns;
 }
 
-// The header's names as UTF-8, or why they cannot be read.
+// The header's names as UTF-8, or why they cannot be read. A header that no line end closes runs to the end of the
+// file: whatever rows the file holds are inside it, joined by a line end the reader does not know, and reading them
+// as a header alone would make nothing of them without a word.
 std::string HeaderNames(const CsvRecord &record, FieldDecoder &decoder, std::vector<std::string> &names)
 {
     if (!record.fault.empty()) {
         return record.fault;
+    }
+    if (!record.ended) {
+        return "no line end follows it, so no row can be told from it; a row ends with CRLF, LF or CR";
     }
     names.resize(record.fields.size());
     for (std::size_t i = 0; i < names.size(); ++i) {

@@ -6,16 +6,47 @@
 
 namespace cli {
 
-bool CsvReader::AtLineEnd() const
+namespace {
+
+constexpr std::string_view CRLF = "\r\n";
+
+// The length of the line end text starts with: 2 for CRLF, 1 for a CR or an LF alone, 0 for none.
+std::size_t LineEndLength(std::string_view text)
 {
-    const std::string_view rest = text_.substr(position_);
-    return rest.empty() || rest.front() == '\n' || rest.substr(0, 2) == "\r\n" || rest == "\r";
+    if (text.substr(0, CRLF.size()) == CRLF) {
+        return CRLF.size();
+    }
+    return !text.empty() && (text.front() == '\r' || text.front() == '\n') ? 1 : 0;
+}
+
+// The line ends in text, a CRLF counted once.
+long long LineEndsIn(std::string_view text)
+{
+    long long count = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = LineEndLength(text.substr(i));
+        count += length > 0 ? 1 : 0;
+        i += std::max<std::size_t>(length, 1);
+    }
+    return count;
+}
+
+} // namespace
+
+long long LineOf(std::string_view text, std::size_t offset)
+{
+    return 1 + LineEndsIn(text.substr(0, offset));
+}
+
+std::size_t CsvReader::LineEndAt() const
+{
+    return LineEndLength(text_.substr(position_));
 }
 
 void CsvReader::ReadPlain(std::string &field)
 {
     const std::size_t start = position_;
-    while (position_ < text_.size() && text_[position_] != ',' && !AtLineEnd()) {
+    while (position_ < text_.size() && text_[position_] != ',' && LineEndAt() == 0) {
         ++position_;
     }
     field.append(text_.substr(start, position_ - start));
@@ -30,7 +61,7 @@ void CsvReader::ReadQuoted(std::string &field, std::size_t column, CsvRecord &re
         const std::string_view piece =
             text_.substr(position_, quote == std::string_view::npos ? quote : quote - position_);
         field.append(piece);
-        line_ += std::count(piece.begin(), piece.end(), '\n');
+        line_ += LineEndsIn(piece);
         if (quote == std::string_view::npos) {
             position_ = text_.size();
             if (record.fault.empty()) {
@@ -64,6 +95,7 @@ bool CsvReader::Next(CsvRecord &record)
     record.line = line_;
     record.fields.clear();
     record.fault.clear();
+    record.ended = false;
     while (true) {
         std::string &field = record.fields.emplace_back();
         if (position_ < text_.size() && text_[position_] == '"') {
@@ -75,8 +107,9 @@ bool CsvReader::Next(CsvRecord &record)
             ++position_;
             continue;
         }
-        if (position_ < text_.size()) {
-            position_ += text_[position_] == '\r' ? std::min<std::size_t>(2, text_.size() - position_) : 1;
+        record.ended = position_ < text_.size();
+        if (record.ended) {
+            position_ += LineEndAt();
             ++line_;
         }
         return true;

@@ -171,6 +171,21 @@ const std::vector<ListCase> &GoodLists()
          AYABE + "\n",
          ""},
         {"a header alone", "郵便番号,住所\n", {}, 0, "", ""},
+        // Excel for Mac's "CSV (Macintosh)" ends each line with a CR alone.
+        {"CR line ends, as a Mac saves CSV",
+         "郵便番号,住所,氏名\r100-0013,東京都千代田区霞が関1丁目3番2号,郵便 太郎\r"
+         "110-0016,東京都台東区台東5-6-3,台東 花子\r",
+         {},
+         0,
+         "10000131-3-2\n11000165-6-3\n",
+         ""},
+        {"CR line ends with the address last, in Shift_JIS",
+         ShiftJis("郵便番号,氏名,住所\r100-0013,郵便 太郎,東京都千代田区霞が関1丁目3番2号\r"
+                  "110-0016,台東 花子,東京都台東区台東5-6-3"),
+         {},
+         0,
+         "10000131-3-2\n11000165-6-3\n",
+         ""},
     };
     return cases;
 }
@@ -199,6 +214,22 @@ const std::vector<ListCase> &BadRows()
          "line 7: no postal code\n"
          "line 8: column 2 has text after its closing quote\n"
          "6 row(s) failed\n"},
+        {"CR, LF and CRLF mixed, each line counted",
+         "郵便番号,住所\r\n100-0013,1丁目3番2号\r110-0016,東京都台東区台東5-6-3\n198-0036,十一丁目六番地一号\r\n"
+         "080-0831,北海道帯広市稲田町南七線 西28\r12-345,1丁目\n",
+         {},
+         1,
+         "10000131-3-2\n11000165-6-3\n198003611-6-1\n08008317-28\n\n",
+         "line 6: postal code is not 7 digits: \"12-345\"\n1 row(s) failed\n"},
+        // Rows joined by a line separator the reader does not take are inside the header: refused, not read as
+        // a header alone.
+        {"rows joined by no line end the reader takes",
+         "郵便番号,住所\u2028100-0013,1丁目3番2号\u2028110-0016,台東5-6-3",
+         {},
+         1,
+         "",
+         "cannot read the header of 'list.csv', line 1: no line end follows it, so no row can be told from it; a "
+         "row ends with CRLF, LF or CR\n"},
         {"a quote never closed ends the list",
          "郵便番号,住所\n080-0831,北海道帯広市稲田町南七線 西28\n\"623-0011,京都府\n100-0013,1丁目3番2号\n",
          {},
@@ -412,6 +443,18 @@ TEST(AddressLabels, EveryReadableRowGetsALabelAndFailuresAreNamed)
     const std::string pdf = ReadFile(list.Path("labels.pdf"));
     EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
     EXPECT_NE(pdf.find("/Count 2 >>"), std::string::npos) << "three labels after 11 skipped";
+}
+
+// A list with CR line ends, as a Mac saves CSV, gives a label a row.
+TEST(AddressLabels, CrLineEndsGiveALabelARow)
+{
+    const AddressList list("郵便番号,住所,氏名\r100-0013,東京都千代田区霞が関1丁目3番2号,郵便 太郎\r"
+                           "110-0016,東京都台東区台東5-6-3,台東 花子\r");
+    const ToolRun run = list.Run({"--labels", "--skip", "11", "-o", "labels.pdf"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string pdf = ReadFile(list.Path("labels.pdf"));
+    EXPECT_NE(pdf.find("/Count 2 >>"), std::string::npos) << "two labels after 11 skipped";
 }
 
 // A sheet that cannot be written leaves nothing behind and fails the run; so does a list with no row to print.

@@ -41,7 +41,14 @@ const CsvCase CSV_CASES[] = {
     {"a line break inside quotes is kept and counted", "\"1丁目\n3番\",x\ny,z\n", {"1:1丁目\n3番|x", "3:y|z"}},
     {"CRLF inside quotes is kept", "\"a\r\nb\"\r\nc", {"1:a\r\nb", "3:c"}},
     {"a quote inside a plain field is a character", "a\"b,c\n", {"1:a\"b|c"}},
-    {"a CR that ends no line is a character", "a\rb,c\n", {"1:a\rb|c"}},
+    // Excel for Mac's "CSV (Macintosh)" ends every line with a CR alone.
+    {"CR records", "a,b\rc,d\r", {"1:a|b", "2:c|d"}},
+    {"a CR alone ends a line", "a\rb,c\n", {"1:a", "2:b|c"}},
+    {"an empty line between CRs", "a\r\rb\r", {"1:a", "2:", "3:b"}},
+    {"CR, LF and CRLF in one text", "a\r\nb\rc\nd", {"1:a", "2:b", "3:c", "4:d"}},
+    {"LF then CR is two line ends", "a\n\rb", {"1:a", "2:", "3:b"}},
+    {"a CR inside quotes is kept and counted", "\"a\rb\",c\rd\r", {"1:a\rb|c", "3:d"}},
+    {"CR and CRLF inside quotes counted once each", "\"a\r\r\nb\"\rc", {"1:a\r\r\nb", "4:c"}},
     {"a trailing comma makes an empty field", "a,\nb,\r\n", {"1:a|", "2:b|"}},
     // 住所 in Shift_JIS is 8F 5A 8F 8A; no second byte of a Shift_JIS character is a comma, quote, CR or LF.
     {"Shift_JIS bytes pass through", "\x8f\x5a\x8f\x8a,\"\x8f\x5a\"\n", {"1:\x8f\x5a\x8f\x8a|\x8f\x5a"}},
@@ -63,6 +70,48 @@ TEST(CsvReader, Records)
             records.push_back(Written(record));
         }
         EXPECT_EQ(records, row.records);
+    }
+}
+
+// Only the last record of a text may lack its line end: a header without one is all the text there is.
+TEST(CsvReader, RecordsKnowWhetherALineEndClosesThem)
+{
+    const struct
+    {
+        const char *name;
+        const char *text;
+        std::vector<bool> ended;
+    } rows[] = {
+        {"LF, then none", "a\nb", {true, false}},
+        {"CR alone", "a\rb\r", {true, true}},
+        {"CRLF", "a\r\n", {true}},
+        {"one record, no line end", "a,b,c", {false}},
+        {"a line end inside quotes does not close the record", "\"a\rb\"", {false}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        cli::CsvReader reader(row.text);
+        cli::CsvRecord record;
+        std::vector<bool> ended;
+        while (reader.Next(record)) {
+            ended.push_back(record.ended);
+        }
+        EXPECT_EQ(ended, row.ended);
+    }
+}
+
+// The line a byte stands on, counted as the reader counts lines.
+TEST(CsvReader, LineOfAByte)
+{
+    const std::string text = "a\r\nb\rc\n\"d\re\"";
+    const struct
+    {
+        std::size_t offset;
+        long long line;
+    } rows[] = {{0, 1}, {3, 2}, {5, 3}, {7, 4}, {9, 4}, {10, 5}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.offset);
+        EXPECT_EQ(cli::LineOf(text, row.offset), row.line);
     }
 }
 
