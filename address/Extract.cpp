@@ -18,11 +18,13 @@
 // leading hyphen and drop it anyway, all but a letter standing alone, which town names do not hold. Town names hold
 // kanji numerals before such markers too (八丁堀, 三番町, 一ノ宮), so a run before 丁, 番, 線, の or ノ starts the
 // number part only when a digit, another numeral, a hyphen, a blank or the end follows the marker; 丁目, 番地, 地割 and
-// 号 start it wherever they stand. A single letter just before the first digit belongs to the number part ("A-7").
+// 号 start it wherever they stand. A single letter before the first number belongs to the number part, next to it
+// ("A-7") or not ("F棟2" is "F2", an F after no digit being no floor): the rules keep every letter standing alone.
 //
 // A post-office box (私書箱) takes the box number alone after the postal code, as the manual's page 6/9 writes it.
-// A large-volume business's own postal code carries no address number: its callers pass the postal code and an
-// empty address, which gives the postal code alone.
+// A large-volume business's own postal code carries no address number: the manual makes its barcode of the postal
+// code alone, and so an empty address gives the postal code alone. Which codes are a business's own only the
+// postal code book tells, so an empty address is taken as one whatever the code.
 #include "address/Characters.h"
 #include "address/address.h"
 
@@ -205,21 +207,22 @@ bool LetterStandsAlone(std::u32string_view text, std::size_t at)
            (at + 1 == text.size() || !IsLetter(text[at + 1]));
 }
 
-// A single letter right before the first number, perhaps with a hyphen between, opens the number part with it.
+// A single letter before the first number opens the number part with it: town names hold no letter standing alone.
 std::size_t WithLetterBefore(std::u32string_view text, std::size_t start)
 {
-    std::size_t at = start;
-    if (at > 0 && text[at - 1] == U'-') {
-        --at;
+    for (std::size_t at = 0; at < start; ++at) {
+        if (LetterStandsAlone(text, at)) {
+            return at;
+        }
     }
-    return at > 0 && LetterStandsAlone(text, at - 1) ? at - 1 : start;
+    return start;
 }
 
-std::size_t NumberPartStart(std::u32string_view text)
+std::size_t FirstNumber(std::u32string_view text)
 {
     for (std::size_t i = 0; i < text.size();) {
         if (IsDigit(text[i])) {
-            return WithLetterBefore(text, i);
+            return i;
         }
         if (!IsKanjiNumeral(text[i])) {
             ++i;
@@ -227,11 +230,16 @@ std::size_t NumberPartStart(std::u32string_view text)
         }
         const std::size_t end = NumeralRunEnd(text, i);
         if (NumeralsOpenNumberPart(text, end)) {
-            return WithLetterBefore(text, i);
+            return i;
         }
         i = end;
     }
     return text.size();
+}
+
+std::size_t NumberPartStart(std::u32string_view text)
+{
+    return WithLetterBefore(text, FirstNumber(text));
 }
 
 // ---- The rules on the number part

@@ -342,7 +342,9 @@ RowResult Failed(std::string failure)
 }
 
 // The address is the address column's text and, when there is one, the second address column's after a blank:
-// the extraction takes blanks as separators, so that "1-3-2" and "503号室" do not run together.
+// the extraction takes blanks as separators, so that "1-3-2" and "503号室" do not run together. A row without an
+// address gives the postal code alone, as a business's own postal code is barcoded; the label shows the row as it
+// is, so an address left out is seen there.
 RowResult ReadRow(const CsvRecord &record, const Columns &columns, FieldDecoder &decoder)
 {
     if (!record.fault.empty()) {
@@ -365,9 +367,7 @@ RowResult ReadRow(const CsvRecord &record, const Columns &columns, FieldDecoder 
     const std::string address = IsBlank(row.address2)  ? row.address
                                 : IsBlank(row.address) ? row.address2
                                                        : row.address + " " + row.address2;
-    if (IsBlank(address)) {
-        row.failure = "no address";
-    } else if (IsBlank(row.postalCode)) {
+    if (IsBlank(row.postalCode)) {
         row.failure = "no postal code";
     } else {
         try {

@@ -91,6 +91,13 @@ const ExtractCase OUR_CASES[] = {
     {"Yotsuya", "160-0004", "東京都新宿区四谷1丁目", "16000041", "四谷: no marker at all"},
     {"LetterBeforeNumber", "540-0005", "大阪府大阪市中央区上町A-7", "5400005A7",
      "a single letter just before the first digit is part of the number"},
+    {"LetterBeforeBuildingWord", "100-0013", "F棟2", "1000013F2",
+     "p19 3/9 keeps single letters; an F after no digit is no floor"},
+    {"LetterAfterTown", "100-0013", "東京都千代田区霞が関A棟2号室", "1000013A2",
+     "a town name holds no letter standing alone, so A is the number part's"},
+    {"FullWidthLetterBeforeNumber", "100-0013", "Ａ棟２", "1000013A2", "full-width A and 2 folded, A kept"},
+    {"LettersInARunBeforeNumber", "110-0016", "ABC棟2", "11000162", "ABC is a run, made a hyphen and dropped"},
+    {"LetterWithoutNumber", "100-0013", "霞が関B棟", "1000013B", "a single letter is kept with no number after it"},
     // Characters.
     {"FullWidthAddress", "100-0013", "１丁目３－２　ｂ６０４", "10000131-3-2B604",
      "full-width digits, hyphen, blank and small letter"},

@@ -171,6 +171,14 @@ const std::vector<ListCase> &GoodLists()
          AYABE + "\n",
          ""},
         {"a header alone", "郵便番号,住所\n", {}, 0, "", ""},
+        // Japan Post's manual barcodes a business's own postal code alone, 100-8792 its own example; a row with no
+        // address, or blanks alone, is taken the same way.
+        {"no address gives the postal code alone",
+         "郵便番号,住所,住所2\n100-8792,,\n100-0013,\u3000 ,\n",
+         {},
+         0,
+         "1008792\n1000013\n",
+         ""},
         // Excel for Mac's "CSV (Macintosh)" ends each line with a CR alone.
         {"CR line ends, as a Mac saves CSV",
          "郵便番号,住所,氏名\r100-0013,東京都千代田区霞が関1丁目3番2号,郵便 太郎\r"
@@ -194,7 +202,7 @@ const std::vector<ListCase> &GoodLists()
 const std::vector<ListCase> &BadRows()
 {
     static const std::vector<ListCase> cases = {
-        {"too many and too few columns, no address, no postal code",
+        {"too many and too few columns, no postal code",
          "郵便番号,住所\n"
          "100-0013,1丁目3番2号 郵便プラザ503室\n"
          "110-0016,東京都台東区台東5-6-3,ABCビル10F\n"
@@ -206,14 +214,12 @@ const std::vector<ListCase> &BadRows()
          "623-0011,京都府綾部市青野町綾部6-7 LプラザB106\n",
          {},
          1,
-         KASUMIGASEKI + "\n\n\n\n\n\n\n" + AYABE + "\n",
+         KASUMIGASEKI + "\n\n\n0800831\n0800831\n\n\n" + AYABE + "\n",
          "line 3: 3 column(s) where the header has 2\n"
          "line 4: 1 column(s) where the header has 2\n"
-         "line 5: no address\n"
-         "line 6: no address\n"
          "line 7: no postal code\n"
          "line 8: column 2 has text after its closing quote\n"
-         "6 row(s) failed\n"},
+         "4 row(s) failed\n"},
         {"CR, LF and CRLF mixed, each line counted",
          "郵便番号,住所\r\n100-0013,1丁目3番2号\r110-0016,東京都台東区台東5-6-3\n198-0036,十一丁目六番地一号\r\n"
          "080-0831,北海道帯広市稲田町南七線 西28\r12-345,1丁目\n",
@@ -436,10 +442,9 @@ TEST(AddressLabels, EveryReadableRowGetsALabelAndFailuresAreNamed)
     const ToolRun run = list.Run({"--labels", "--skip", "11", "-o", "labels.pdf"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "line 3: no address; its label has no barcode\n"
-                       "line 4: postal code is not 7 digits: \"12-345\"; its label has no barcode\n"
+    EXPECT_EQ(run.err, "line 4: postal code is not 7 digits: \"12-345\"; its label has no barcode\n"
                        "line 5: 2 column(s) where the header has 4; the row has no label\n"
-                       "3 row(s) failed\n");
+                       "2 row(s) failed\n");
     const std::string pdf = ReadFile(list.Path("labels.pdf"));
     EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
     EXPECT_NE(pdf.find("/Count 2 >>"), std::string::npos) << "three labels after 11 skipped";
@@ -476,11 +481,11 @@ TEST(AddressLabels, NoSheetIsWrittenWhenThereIsNothingOrNowhereToWrite)
 TEST(AddressLabels, OneFileARowIsTheCustomerBarcodeOfItsData)
 {
     const AddressList list("郵便番号,住所\n" + EXAMPLE_ROWS.substr(0, EXAMPLE_ROWS.find('\n') + 1) +
-                           "999-9999,\n080-0831,北海道帯広市稲田町南七線 西28\n");
+                           ",1丁目\n080-0831,北海道帯広市稲田町南七線 西28\n");
     const ToolRun run = list.Run({"--point", "9", "--dpi", "600", "-o", "customer-{n}.svg"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "barcode-encode: X is 0.550333 mm (13 dots at 600 dpi), the nearest whole number of dots to "
-                       "0.54 mm\nline 3: no address\n1 row(s) failed\n");
+                       "0.54 mm\nline 3: no postal code\n1 row(s) failed\n");
     EXPECT_FALSE(std::filesystem::exists(list.Path("customer-3.svg")));
     for (const auto &[line, data] : {std::pair<std::string, std::string>{"2", KASUMIGASEKI}, {"4", OBIHIRO}}) {
         SCOPED_TRACE(line);

@@ -434,8 +434,9 @@ struct AddressRow
 };
 
 // Japan Post's worked examples and addresses like them, kanji and full-width digits as people type them, one
-// address long enough to need shrinking or wrapping, a letter that falls on the last data position, and two rows
-// that cannot make a barcode. Company names with a comma are quoted in the file.
+// address long enough to need shrinking or wrapping, a letter that falls on the last data position, a row without
+// an address that makes the postal code's barcode alone, and a row that cannot make a barcode. Company names with a
+// comma are quoted in the file.
 const AddressRow ROWS[] = {
     {"100-0013", "東京都千代田区霞が関1丁目3番2号", "郵便プラザ503室", "日本 太郎", "郵便事業株式会社", true},
     {"110-0016", "東京都台東区台東5-6-3", "ABCビル10F", "台東 花子", "株式会社ABC", true},
@@ -450,7 +451,7 @@ const AddressRow ROWS[] = {
      "総務部総務課文書係 お客様サービス相談センター 第二事務室 奥の棚",
      "寿限無寿限無五劫の擦り切れ海砂利水魚の水行末雲来末風来末", "とても長い名前の株式会社ホールディングス東日本支社",
      true},
-    {"100-0001", "", "", "住所 なし", "", false},
+    {"100-0001", "", "", "住所 なし", "", true},
     {"12-345", "東京都千代田区千代田1-1", "", "郵便番号 誤り", "", false},
     {"330-0841", "埼玉県さいたま市大宮区東町2-204", "", "大宮 八郎", "", true},
     {"530-0001", "大阪府大阪市北区梅田1丁目1-3", "大阪駅前第3ビル29F", "梅田 九子", "梅田商店", true},
