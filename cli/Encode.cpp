@@ -11,10 +11,14 @@
 #include "cli/LineReader.h"
 #include "cli/Progress.h"
 
+#include "address/Characters.h"
 #include "gs1/gs1.h"
 #include "programs/ReportText.h"
 #include "programs/Request.h"
+#include "programs/ShiftJis.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -34,9 +38,41 @@ constexpr std::size_t IMAGE_LINES_PER_CHUNK = 8;
 // The exit status of a run a signal stopped is this plus the signal's number, as a shell reports a killed program.
 constexpr int SIGNAL_STATUS_BASE = 128;
 
+// The types whose data is digits, or digits with a few signs and letters: a Japanese keyboard types them full-width,
+// and the encoders know only the ASCII forms.
+constexpr std::array<programs::Symbology, 3> NUMERIC_TYPES = {programs::Symbology::Jan, programs::Symbology::Itf,
+                                                              programs::Symbology::Customer};
+constexpr std::array<Form, 2> NUMERIC_FORMS = {Form::Itf14, Form::PaymentSlip};
+
+bool IsNumeric(const Options &options)
+{
+    if (options.form != Form::None) {
+        return std::find(NUMERIC_FORMS.begin(), NUMERIC_FORMS.end(), options.form) != NUMERIC_FORMS.end();
+    }
+    return std::find(NUMERIC_TYPES.begin(), NUMERIC_TYPES.end(), static_cast<programs::Symbology>(options.symbology)) !=
+           NUMERIC_TYPES.end();
+}
+
+// The data as the encoder is given it: a numeric type's full-width digits and signs (＋ among them) folded to ASCII
+// as the address library folds an address, so that nothing typed is lost on the way. Bytes that are not UTF-8 are
+// left for the encoder to refuse.
+std::string EncoderData(const Options &options, std::string_view data)
+{
+    if (!IsNumeric(options) || programs::IsAscii(data) || !LineFault(data).empty()) {
+        return std::string(data);
+    }
+    std::u32string text = barcode::address::DecodeUtf8(data);
+    for (char32_t &c : text) {
+        c = barcode::address::ToHalfWidth(c);
+    }
+    return barcode::address::EncodeUtf8(text);
+}
+
 // An element string, or the message that says why there is none; for a form, its whole symbol too.
 struct Encoded
 {
+    // The data the symbol is made of, after EncoderData.
+    std::string data;
     std::string elements;
     std::string failure;
     std::optional<FormSymbol> form;
@@ -45,34 +81,35 @@ struct Encoded
     std::string Line() const { return form ? ElementLine(*form) : elements; }
 };
 
-Encoded EncodeByForm(const Options &options, std::string_view data)
+Encoded EncodeByForm(const Options &options, std::string data)
 {
     try {
         FormSymbol symbol = EncodeForm(options, data);
         std::string elements = symbol.elements;
-        return {std::move(elements), {}, std::move(symbol)};
+        return {std::move(data), std::move(elements), {}, std::move(symbol)};
     } catch (const barcode::gs1::Gs1Error &error) {
-        return {{}, error.what(), {}};
+        return {{}, {}, error.what(), {}};
     } catch (const std::exception &error) {
-        return {{}, programs::ReportText(error.what()), {}};
+        return {{}, {}, programs::ReportText(error.what()), {}};
     }
 }
 
-Encoded Encode(const Options &options, std::string_view data)
+Encoded Encode(const Options &options, std::string_view typed)
 {
+    std::string data = EncoderData(options, typed);
     if (TakesForm(options, data)) {
-        return EncodeByForm(options, data);
+        return EncodeByForm(options, std::move(data));
     }
     try {
-        const programs::Request request{std::string(data), options.check, options.start, options.stop};
+        const programs::Request request{data, options.check, options.start, options.stop};
         std::string elements = programs::EncodeRequest(options.symbology, request);
         if (elements.empty()) {
-            return {{}, "refused: " + options.typeName + " cannot encode this input", {}};
+            return {{}, {}, "refused: " + options.typeName + " cannot encode this input", {}};
         }
-        return {std::move(elements), {}, {}};
+        return {std::move(data), std::move(elements), {}, {}};
     } catch (const std::exception &error) {
         // The window's error box text, word for word.
-        return {{}, programs::ReportText(error.what()), {}};
+        return {{}, {}, programs::ReportText(error.what()), {}};
     }
 }
 
@@ -83,19 +120,19 @@ struct Drawn
     std::string failure;
 };
 
-Drawn DrawImage(const Options &options, const Encoded &encoded, std::string_view data, const std::string &path)
+Drawn DrawImage(const Options &options, const Encoded &encoded, const std::string &path)
 {
     try {
-        return {ImageFileOf(options, encoded.elements, data, encoded.form ? &*encoded.form : nullptr), {}};
+        return {ImageFileOf(options, encoded.elements, encoded.data, encoded.form ? &*encoded.form : nullptr), {}};
     } catch (const std::exception &error) {
         return {{}, "cannot draw '" + path + "': " + error.what()};
     }
 }
 
-// The image file of what was encoded from data, at path; the failure message, or empty when written.
-std::string WriteImage(const Options &options, const Encoded &encoded, std::string_view data, const std::string &path)
+// The image file of what was encoded, at path; the failure message, or empty when written.
+std::string WriteImage(const Options &options, const Encoded &encoded, const std::string &path)
 {
-    const Drawn drawn = DrawImage(options, encoded, data, path);
+    const Drawn drawn = DrawImage(options, encoded, path);
     return drawn.failure.empty() ? WriteFileWhole(path, drawn.file) : drawn.failure;
 }
 
@@ -115,7 +152,7 @@ std::string EncodeLine(const Options &options, const LineChunk &chunk, const Lin
 {
     const std::string_view text = chunk.TextOf(line);
     std::string refused = RefusedLine(chunk, line);
-    const Encoded encoded = refused.empty() ? Encode(options, text) : Encoded{{}, std::move(refused), {}};
+    const Encoded encoded = refused.empty() ? Encode(options, text) : Encoded{{}, {}, std::move(refused), {}};
     if (!options.output) {
         // An empty line stands for a failed one, so that output line n still answers input line n.
         out += encoded.Line();
@@ -125,7 +162,7 @@ std::string EncodeLine(const Options &options, const LineChunk &chunk, const Lin
     if (!encoded.failure.empty()) {
         return encoded.failure;
     }
-    return WriteImage(options, encoded, text, FileNameOf(*options.output, number));
+    return WriteImage(options, encoded, FileNameOf(*options.output, number));
 }
 
 // The chunk's lines up to the end, or up to an interruption: the line in progress is finished, so that its file is
@@ -216,7 +253,7 @@ private:
 std::string EncodeToFile(const Options &options, std::string_view data, const std::string &path)
 {
     const Encoded encoded = Encode(options, data);
-    return encoded.failure.empty() ? WriteImage(options, encoded, data, path) : encoded.failure;
+    return encoded.failure.empty() ? WriteImage(options, encoded, path) : encoded.failure;
 }
 
 std::string FileNameOf(const std::string &pattern, long long line)
@@ -241,7 +278,7 @@ int EncodeOne(const Options &options, std::FILE *out, std::FILE *err)
         return 1;
     }
     const Drawn drawn =
-        options.output ? DrawImage(options, encoded, options.data, *options.output) : Drawn{encoded.Line() + "\n", {}};
+        options.output ? DrawImage(options, encoded, *options.output) : Drawn{encoded.Line() + "\n", {}};
     if (!drawn.failure.empty()) {
         std::fprintf(err, "%s\n", drawn.failure.c_str());
         return 1;

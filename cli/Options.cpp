@@ -668,6 +668,8 @@ GS1 forms, checked against GS1's rules before they are encoded:
              times the narrow, bearer bars (--bearer)
   ean        with "+" and 2 or 5 digits after the number: EAN-13 or EAN-8 with an
              add-on, 490123456789+12; a typed check digit must then be right
+  Full-width digits and signs (０ to ９, ＋) are read as ASCII ones for ean, itf,
+  customer, payment and itf14, as a Japanese keyboard types them.
 
 Options:
   -t TYPE      the symbology (required)

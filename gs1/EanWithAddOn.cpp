@@ -2,6 +2,7 @@
 // without its check digit; a typed one must be the computed one. The EAN encoder alone is more lenient: it replaces
 // whatever check digit it is given, and a form that does so would print a number other than the one on the label.
 #include "barcode/barcode.h"
+#include "gs1/Characters.h"
 #include "gs1/gs1.h"
 
 #include <cstddef>
@@ -26,21 +27,18 @@ std::string Digits(std::size_t n)
     throw Gs1Error("EAN: " + message);
 }
 
-// The first character of digits that is not a digit, named with its place in the whole text (from 1).
-void RequireDigits(std::string_view digits, std::size_t offset, const std::string &what)
+// The first character of text[from, to) that is not a digit, named with its place in the whole text.
+void RequireDigits(std::string_view text, std::size_t from, std::size_t to, const std::string &what)
 {
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (digits[i] < '0' || digits[i] > '9') {
-            Refuse(what + ": character '" + std::string(1, digits[i]) + "' at position " +
-                   std::to_string(offset + i + 1) + " is not a digit");
-        }
+    if (const std::string fault = NotDigits(text, from, to); !fault.empty()) {
+        Refuse(what + ": " + fault);
     }
 }
 
 // The main number's body: 7 or 12 digits, or 8 or 13 with their check digit.
 std::string_view BodyOf(std::string_view main)
 {
-    const std::size_t n = main.size();
+    const std::size_t n = CharacterCount(main);
     if (n != EAN8_BODY && n != EAN8_BODY + 1 && n != EAN13_BODY && n != EAN13_BODY + 1) {
         Refuse(Digits(n) + ", should be 12 or 13 for EAN-13, 7 or 8 for EAN-8");
     }
@@ -57,12 +55,13 @@ std::string WithCheckDigit(std::string_view main, std::string_view body)
     return std::string(body) + computed;
 }
 
-void RequireAddOn(std::string_view addOn, std::size_t offset)
+void RequireAddOn(std::string_view text, std::size_t from)
 {
-    if (addOn.size() != 2 && addOn.size() != 5) {
-        Refuse("add-on of " + Digits(addOn.size()) + ", should be 2 or 5");
+    const std::size_t n = CharacterCount(text.substr(from));
+    if (n != 2 && n != 5) {
+        Refuse("add-on of " + Digits(n) + ", should be 2 or 5");
     }
-    RequireDigits(addOn, offset, "add-on");
+    RequireDigits(text, from, text.size(), "add-on");
 }
 
 } // namespace
@@ -75,7 +74,7 @@ Form EanWithAddOn(std::string_view text)
         Refuse("more than one '+', an EAN takes one add-on");
     }
     const std::string_view body = BodyOf(main);
-    RequireDigits(main, 0, "number");
+    RequireDigits(text, 0, main.size(), "number");
 
     Form form;
     form.encoder = Encoder::Jan;
@@ -84,9 +83,8 @@ Form EanWithAddOn(std::string_view text)
     form.start = 0;
     form.text = WithCheckDigit(main, body);
     if (mark != std::string_view::npos) {
-        const std::string_view addOn = text.substr(mark + 1);
-        RequireAddOn(addOn, mark + 1);
-        form.addOn = std::string(addOn);
+        RequireAddOn(text, mark + 1);
+        form.addOn = std::string(text.substr(mark + 1));
     }
     return form;
 }

@@ -12,6 +12,7 @@
 #include "gs1/gs1.h"
 
 #include "gs1/ApplicationIdentifiers.h"
+#include "gs1/Characters.h"
 #include "gs1/CodeSets.h"
 #include "gs1/Linters.h"
 
@@ -73,16 +74,6 @@ std::string Shown(std::string_view text)
         at += length > 0 ? length : 1;
     }
     return shown;
-}
-
-// The number, from 1, of the character that starts at byte at; a UTF-8 character counts once.
-std::size_t CharacterNumber(std::string_view text, std::size_t at)
-{
-    std::size_t number = 1;
-    for (std::size_t i = 0; i < at; ++i) {
-        number += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 ? 1 : 0;
-    }
-    return number;
 }
 
 [[noreturn]] void Refuse(const ElementString &element, const std::string &rule)

@@ -2,6 +2,7 @@
 // every fixed-length GS1 key carries, modulo 10 with weights 3, 1, 3, ... from the digit before it: the encoder
 // library's Mod10CheckValue.
 #include "barcode/barcode.h"
+#include "gs1/Characters.h"
 #include "gs1/gs1.h"
 
 #include <cstddef>
@@ -20,19 +21,16 @@ constexpr std::size_t GTIN_DIGITS = 14;
 
 void RequireLength(std::string_view digits)
 {
-    if (digits.size() != GTIN_DIGITS && digits.size() != GTIN_DIGITS - 1) {
-        Refuse(std::to_string(digits.size()) +
-               " characters, should be 14 digits with the check digit or 13 without it");
+    const std::size_t n = CharacterCount(digits);
+    if (n != GTIN_DIGITS && n != GTIN_DIGITS - 1) {
+        Refuse(std::to_string(n) + " characters, should be 14 digits with the check digit or 13 without it");
     }
 }
 
 void RequireDigits(std::string_view digits)
 {
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (digits[i] < '0' || digits[i] > '9') {
-            Refuse("character '" + std::string(1, digits[i]) + "' at position " + std::to_string(i + 1) +
-                   " is not a digit");
-        }
+    if (const std::string fault = NotDigits(digits, 0, digits.size()); !fault.empty()) {
+        Refuse(fault);
     }
 }
 

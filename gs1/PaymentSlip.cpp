@@ -2,6 +2,7 @@
 // out by GS1 Japan's "GS1-128による標準料金代理収納ガイドライン" (流通システム開発センター, April 2014 edition,
 // chapter 2 "バーコードの表示", pages 9 to 14; the sixth edition of March 2024 is the current one).
 #include "barcode/barcode.h"
+#include "gs1/Characters.h"
 #include "gs1/gs1.h"
 
 #include <array>
@@ -68,19 +69,16 @@ int Number(std::string_view digits)
 
 void RequireLength(std::string_view digits)
 {
-    if (digits.size() != SLIP_DIGITS && digits.size() != SLIP_DIGITS - 1) {
-        Refuse(std::to_string(digits.size()) +
-               " characters, should be 44 digits with the check digit or 43 without it");
+    const std::size_t n = CharacterCount(digits);
+    if (n != SLIP_DIGITS && n != SLIP_DIGITS - 1) {
+        Refuse(std::to_string(n) + " characters, should be 44 digits with the check digit or 43 without it");
     }
 }
 
 void RequireDigits(std::string_view digits)
 {
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (digits[i] < '0' || digits[i] > '9') {
-            Refuse("character '" + std::string(1, digits[i]) + "' at position " + std::to_string(i + 1) +
-                   " is not a digit");
-        }
+    if (const std::string fault = NotDigits(digits, 0, digits.size()); !fault.empty()) {
+        Refuse(fault);
     }
 }
 

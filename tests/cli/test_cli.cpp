@@ -133,6 +133,18 @@ const ElementCase ELEMENT_CASES[] = {
      {"-t", "customer", "ｱ"},
      CUSTOMER_START + Repeat(CC4, 19) + "702020" + CUSTOMER_STOP,
      "padding counts Shift_JIS bytes"},
+    // A Japanese keyboard types digits full-width: the numeric types take them as the digits they are.
+    {"EAN-13 typed full-width", {"-t", "ean", "４９０１２３４５６７８９"}, EAN13_490123456789, "EAN-13 worked example"},
+    // Add-on 12: 12 = 3 × 4 + 0, both digits of set A (1 0011001, 2 0010011) after the guard 1011 and separator 01.
+    {"EAN-13 with a full-width plus",
+     {"-t", "ean", "490123456789＋12"},
+     EAN13_490123456789 + " 1011" + "0011001" + "01" + "0010011",
+     "EAN-13 worked example, add-on 12 by hand"},
+    {"ITF typed full-width", {"-t", "itf", "１２"}, ITF_START + ITF_12 + ITF_STOP, "ISO/IEC 16390 pair 12"},
+    {"customer barcode typed full-width",
+     {"-t", "customer", "１２３４５６７"},
+     CUSTOMER_1234567,
+     "worked example, check CC8"},
     {"magnification does not change the element string",
      {"-t", "ean", "-m", "4", "4901234"},
      EAN8_4901234,
@@ -148,6 +160,33 @@ TEST(CliElements, EachSymbologyAndOption)
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, row.expected + "\n");
         EXPECT_EQ(run.err, "");
+    }
+}
+
+// The forms read full-width digits and the full-width plus as the ASCII ones: the same symbol, and nothing dropped.
+TEST(CliElements, FullWidthFormsAreTheAsciiOnes)
+{
+    const struct
+    {
+        const char *name;
+        std::string type;
+        std::string fullWidth;
+        std::string ascii;
+    } rows[] = {
+        {"EAN-13 and a 5-digit add-on", "ean", "978491234567＋52495", "978491234567+52495"},
+        {"EAN-8 all full-width", "ean", "４９０１２３４＋０５", "4901234+05"},
+        {"ITF-14", "itf14", "１４９１２３４５６７８９０", "1491234567890"},
+        {"payment slip", "payment", "９１912345012345678901234567890101033101230003",
+         "91912345012345678901234567890101033101230003"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const ToolRun ascii = RunTool({"-t", row.type, row.ascii});
+        ASSERT_EQ(ascii.status, 0) << ascii.err;
+        const ToolRun fullWidth = RunTool({"-t", row.type, row.fullWidth});
+        EXPECT_EQ(fullWidth.status, 0) << fullWidth.err;
+        EXPECT_EQ(fullWidth.out, ascii.out);
+        EXPECT_EQ(fullWidth.err, "");
     }
 }
 
@@ -167,6 +206,15 @@ const FailureCase FAILURE_CASES[] = {
     {"EAN names the rightmost non-digit", {"-t", "ean", "A9012345678B"}, 1, "'B' は整数ではありません.\n"},
     {"-- passes a DATA that starts with -", {"-t", "ean", "--", "-1234567"}, 1, "'-' は整数ではありません.\n"},
     {"character without a Shift_JIS form", {"-t", "ean", "12😀"}, 1, "'😀' は Shift_JIS で表せない文字です.\n"},
+    // The payment slip's messages count characters: 43 of them, though the first takes three bytes.
+    {"payment slip with a full-width letter",
+     {"-t", "payment", "Ｘ191234501234567890123456789010103310123000"},
+     1,
+     "(91) character 'X' at position 1 is not a digit\n"},
+    {"ITF-14 with a kanji numeral",
+     {"-t", "itf14", "一491234567890"},
+     1,
+     "ITF-14: character '一' at position 1 is not a digit\n"},
     {"Code 128 refuses double-byte characters",
      {"-t", "code128", "日本"},
      1,

@@ -64,6 +64,15 @@ const EanCase CASES[] = {
     {"SixDigitAddOn", "4901234+524950", "", "", "", "EAN: add-on of 6 digits, should be 2 or 5", "too long"},
     {"LetterInAddOn", "490123456789+5A495", "", "", "", "EAN: add-on: character 'A' at position 15 is not a digit",
      "place in the whole text"},
+    // Full-width characters are three bytes each in UTF-8 and one character each; the command line folds them.
+    {"FullWidthNumber", "４９０１２３４５６７８９+12", "", "", "",
+     "EAN: number: character '４' at position 1 is not a digit", "12 characters, 36 bytes"},
+    {"FullWidthShortNumber", "４９０１２３", "", "", "",
+     "EAN: 6 digits, should be 12 or 13 for EAN-13, 7 or 8 for EAN-8", "6 characters, 18 bytes"},
+    {"FullWidthAddOn", "490123456789+５２", "", "", "", "EAN: add-on: character '５' at position 14 is not a digit",
+     "2 characters, 6 bytes"},
+    {"FullWidthAddOnOfThree", "490123456789+５２４", "", "", "", "EAN: add-on of 3 digits, should be 2 or 5",
+     "3 characters, 9 bytes"},
     {"TwoMarks", "490123456789+12+34", "", "", "", "EAN: more than one '+', an EAN takes one add-on", "one add-on"},
 };
 

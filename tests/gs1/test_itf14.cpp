@@ -50,6 +50,10 @@ const Case CASES[] = {
     {"GroupedAsPrinted", "1 49 12345 67890 1", "",
      "ITF-14: 18 characters, should be 14 digits with the check digit or 13 without it"},
     {"Space", "0490123456789 ", "", "ITF-14: character ' ' at position 14 is not a digit"},
+    // Full-width digits are three bytes each in UTF-8 but one character; the command line folds them before.
+    {"FullWidthDigit", "０490123456789", "", "ITF-14: character '０' at position 1 is not a digit"},
+    {"FullWidthTooShort", "１２３", "",
+     "ITF-14: 3 characters, should be 14 digits with the check digit or 13 without it"},
 };
 
 class Itf14Cases : public testing::TestWithParam<Case>

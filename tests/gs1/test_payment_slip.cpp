@@ -128,6 +128,11 @@ const Refusal REFUSALS[] = {
      "(91) 48 characters, should be 44 digits with the check digit or 43 without it"},
     {"Letter", "9191234501234567890123A56789010103310123000", "(91) character 'A' at position 23 is not a digit"},
     {"Space", "91 91234501234567890123456789010103310123000", "(91) character ' ' at position 3 is not a digit"},
+    // A full-width digit is three bytes in UTF-8 but one character: 43 characters, the first not a digit.
+    {"FullWidthDigit", "９191234501234567890123456789010103310123000",
+     "(91) character '９' at position 1 is not a digit"},
+    {"FullWidthFortyTwo", "９１9123450123456789012345678901010331012300",
+     "(91) 42 characters, should be 44 digits with the check digit or 43 without it"},
     {"OtherAi", "9091234501234567890123456789010103310123000", "(91) the slip starts 90, should start 91"},
     {"WrongCheckDigit", "91912345012345678901234567890101033101230007", "(91) check digit 7, should be 3"},
     {"CompanyNotJapanese", "9101234501234567890123456789010103310123000",
