@@ -163,29 +163,44 @@ std::string ReadWhole(const std::string &path, std::string &bytes)
     }
 }
 
+// The encoding a file is read in, and, when its bytes decided it, the line that did: a row of Shift_JIS that does not
+// convert may be a UTF-8 file's row, and the line that is not UTF-8 is the one to look at.
+struct FileEncoding
+{
+    TextEncoding encoding;
+    // "line 3 is not valid UTF-8, so the file is read as Shift_JIS", or empty.
+    std::string decidedBy;
+};
+
 // A UTF-8 byte order mark decides, and is not in the first field; then --encoding; then the bytes themselves:
 // a file that is valid UTF-8 throughout is taken as UTF-8, any other as Shift_JIS. Shift_JIS text with kanji or
 // kana is almost never valid UTF-8, and an ASCII file is the same in both.
-TextEncoding EncodingOf(std::string_view &text, const std::optional<TextEncoding> &given)
+FileEncoding EncodingOf(std::string_view &text, const std::optional<TextEncoding> &given)
 {
     if (text.substr(0, UTF8_BOM.size()) == UTF8_BOM) {
         text.remove_prefix(UTF8_BOM.size());
-        return TextEncoding::Utf8;
+        return {TextEncoding::Utf8, {}};
     }
     if (given) {
-        return *given;
+        return {*given, {}};
     }
-    return LineFault(text).empty() ? TextEncoding::Utf8 : TextEncoding::ShiftJis;
+    const std::size_t fault = LineFaultAt(text);
+    if (fault == std::string_view::npos) {
+        return {TextEncoding::Utf8, {}};
+    }
+    return {TextEncoding::ShiftJis, "line " + std::to_string(LineOf(text, fault)) +
+                                        (text[fault] == '\0' ? " holds a NUL byte" : " is not valid UTF-8") +
+                                        ", so the file is read as Shift_JIS"};
 }
 
 // The fields of a record as UTF-8 text, in the file's encoding.
 class FieldDecoder
 {
 public:
-    explicit FieldDecoder(TextEncoding encoding) : encoding_(encoding) {}
+    explicit FieldDecoder(FileEncoding encoding) : encoding_(std::move(encoding)) {}
 
     // Sets text to the UTF-8 text of the record's column (from 0), or to empty for NONE. Returns empty, or why the
-    // column cannot be read: "column 3: not valid Shift_JIS (byte 5)".
+    // column cannot be read: "column 3: not valid Shift_JIS (byte 5)", and the line that made the file Shift_JIS.
     std::string Field(const CsvRecord &record, std::size_t column, std::string &text)
     {
         text.clear();
@@ -194,8 +209,11 @@ public:
         }
         const std::string &bytes = record.fields[column];
         std::string fault;
-        if (encoding_ == TextEncoding::ShiftJis) {
+        if (encoding_.encoding == TextEncoding::ShiftJis) {
             fault = shiftJis_.Decode(bytes, text);
+            if (!fault.empty() && !encoding_.decidedBy.empty()) {
+                fault += "; " + encoding_.decidedBy;
+            }
         } else {
             text = bytes;
         }
@@ -207,7 +225,7 @@ public:
     }
 
 private:
-    TextEncoding encoding_;
+    FileEncoding encoding_;
     ShiftJisDecoder shiftJis_;
 };
 

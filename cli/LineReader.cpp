@@ -158,22 +158,29 @@ bool LineReader::Next(LineChunk &chunk, std::size_t maxLines)
     return !chunk.lines.empty();
 }
 
-std::string LineFault(std::string_view line)
+std::size_t LineFaultAt(std::string_view line)
 {
     if (IsPlainAscii(line)) {
-        return {};
+        return std::string_view::npos;
     }
     for (std::size_t i = 0; i < line.size();) {
-        if (line[i] == '\0') {
-            return "holds a NUL byte (byte " + std::to_string(i + 1) + ")";
-        }
-        const std::size_t length = SequenceLength(line.substr(i));
+        const std::size_t length = line[i] == '\0' ? 0 : SequenceLength(line.substr(i));
         if (length == 0) {
-            return "not valid UTF-8 (byte " + std::to_string(i + 1) + ")";
+            return i;
         }
         i += length;
     }
-    return {};
+    return std::string_view::npos;
+}
+
+std::string LineFault(std::string_view line)
+{
+    const std::size_t at = LineFaultAt(line);
+    if (at == std::string_view::npos) {
+        return {};
+    }
+    const std::string byte = " (byte " + std::to_string(at + 1) + ")";
+    return line[at] == '\0' ? "holds a NUL byte" + byte : "not valid UTF-8" + byte;
 }
 
 } // namespace cli

@@ -70,4 +70,8 @@ private:
 // argument can hold one), or bytes that are not UTF-8 (such as a Latin-1 or UTF-16 file).
 std::string LineFault(std::string_view line);
 
+// Where LineFault finds its fault: the offset of the NUL or of the byte that starts no UTF-8 character; npos when it
+// finds none.
+std::size_t LineFaultAt(std::string_view line);
+
 } // namespace cli

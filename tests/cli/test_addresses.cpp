@@ -256,7 +256,26 @@ const std::vector<ListCase> &BadRows()
          {},
          1,
          KASUMIGASEKI + "\n\n" + OBIHIRO + "\n",
-         "line 3: column 2: not valid Shift_JIS (byte 6)\n1 row(s) failed\n"},
+         "line 3: column 2: not valid Shift_JIS (byte 6); line 1 is not valid UTF-8, so the file is read as "
+         "Shift_JIS\n1 row(s) failed\n"},
+        // One Shift_JIS row makes a UTF-8 file Shift_JIS; the UTF-8 rows then fail, and name the row that decided.
+        // 会社名 in UTF-8 ends E5 90 8D: 8D leads a Shift_JIS pair that has no second byte.
+        {"a Shift_JIS row in a UTF-8 file, its header refused",
+         "郵便番号,住所,会社名\n100-0013,1丁目3番2号,郵便\n" + ShiftJis("110-0016,東京都台東区台東5-6-3,台東\n"),
+         {},
+         1,
+         "",
+         "cannot read the header of 'list.csv', line 1: column 3: not valid Shift_JIS (byte 9); line 3 is not valid "
+         "UTF-8, so the file is read as Shift_JIS; --encoding names the file's encoding\n"},
+        // 千 in UTF-8 is E5 8D 83, and 83 E4 (with 代's first byte) is no code page 932 character.
+        {"a Shift_JIS row in a UTF-8 file, a UTF-8 row refused",
+         "postal code,address\r100-0013,東京都千代田区霞が関1丁目3番2号\r" +
+             ShiftJis("110-0016,東京都台東区台東5-6-3\r"),
+         {},
+         1,
+         "\n11000165-6-3\n",
+         "line 2: column 2: not valid Shift_JIS (byte 12); line 3 is not valid UTF-8, so the file is read as "
+         "Shift_JIS\n1 row(s) failed\n"},
         {"Shift_JIS read as UTF-8 by --encoding",
          ShiftJis("100-0013,1丁目3番2号 郵便プラザ503室\n080-0831,北海道帯広市稲田町南七線 西28\n"),
          {"--encoding", "UTF-8", "--no-header", "--postal-column", "1", "--address-column", "2"},
