@@ -431,6 +431,9 @@ public:
         errors_ += "line " + std::to_string(line) + ": " + message + "\n";
     }
 
+    // What a run a signal stopped left unwritten, said with the interruption.
+    void Unwritten(std::string what) { unwritten_ = std::move(what); }
+
     // A failure of the whole run after its rows, such as the label sheet that could not be written.
     void Fail(const std::string &message)
     {
@@ -447,6 +450,9 @@ public:
             std::fprintf(err_, "cannot write standard output: %s\n", std::strerror(writeError_));
         } else if (interruption != 0 && rows_ == 0) {
             std::fprintf(err_, "interrupted by %s before the first row\n", SignalName(interruption));
+        } else if (interruption != 0 && !unwritten_.empty()) {
+            std::fprintf(err_, "interrupted by %s after line %lld; %s\n", SignalName(interruption), lastLine_,
+                         unwritten_.c_str());
         } else if (interruption != 0) {
             std::fprintf(err_, "interrupted by %s; the rows up to line %lld are done\n", SignalName(interruption),
                          lastLine_);
@@ -483,6 +489,7 @@ private:
     long long lastLine_ = 0;
     bool failedRun_ = false;
     int writeError_ = 0;
+    std::string unwritten_;
 };
 
 // The postal code as a label prints it: the extracted data's seven digits as NNN-NNNN, or as the row gave it when
@@ -501,8 +508,60 @@ std::string PrintedPostalCode(const RowResult &row)
 // row is named, so that its label is looked at before it is stuck on.
 constexpr double SHRINK_NOTED = 0.6;
 
+// A code point as UTF-8.
+std::string Utf8Of(char32_t c)
+{
+    std::string bytes;
+    if (c < 0x80) {
+        bytes += static_cast<char>(c);
+    } else if (c < 0x800) {
+        bytes += static_cast<char>(0xC0 | (c >> 6));
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        bytes += static_cast<char>(0xE0 | (c >> 12));
+        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        bytes += static_cast<char>(0xF0 | (c >> 18));
+        bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        bytes += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return bytes;
+}
+
+// A character as a message names it: itself and its code point, "😀 (U+1F600)"; a control character by its code
+// point alone, which a terminal would act on instead of showing.
+std::string CharacterName(char32_t c)
+{
+    char point[16];
+    std::snprintf(point, sizeof point, "U+%04X", static_cast<unsigned>(c));
+    const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+    return control ? std::string(point) : Utf8Of(c) + " (" + point + ")";
+}
+
+// Why a label cannot be printed as its row says, or empty: a character the face has no glyph for would print as an
+// empty box, and text that fits only below the least size cannot be read. Such a label is left out.
+std::string Unprintable(const barcode::print::LabelLayout &layout)
+{
+    if (!layout.missing.empty()) {
+        std::string names;
+        for (const char32_t c : layout.missing) {
+            names += (names.empty() ? "" : ", ") + CharacterName(c);
+        }
+        return "the labels' face has no " + names;
+    }
+    if (layout.textScale == 0) {
+        char point[16];
+        std::snprintf(point, sizeof point, "%g", barcode::print::MIN_LABEL_TEXT_POINT);
+        return "the text does not fit the label at " + std::string(point) + " point, the least size printed";
+    }
+    return {};
+}
+
 // The rows as address labels: each row a label, with its customer barcode when it has one, laid out on sheets and
-// written as one PDF once every row is read.
+// written page by page as the rows are read, under a temporary name that is renamed to -o once the last page is
+// written. Memory holds the page being filled.
 class LabelSheets
 {
 public:
@@ -525,34 +584,60 @@ public:
                 failure = error.what();
             }
         }
-        barcode::print::LabelLayout layout = barcode::print::LayOutLabel(
-            options_.sheet, label, static_cast<std::size_t>(options_.labelOptions.skip) + layouts_.size(),
+        const barcode::print::LabelLayout layout = barcode::print::LayOutLabel(
+            options_.sheet, label, static_cast<std::size_t>(options_.labelOptions.skip) + labels_,
             options_.labelOptions);
+        if (const std::string unprintable = Unprintable(layout); !unprintable.empty()) {
+            return unprintable + "; the row has no label";
+        }
         if (layout.textScale < SHRINK_NOTED) {
             output.Note(line, "the label's text is shrunk to " + std::to_string(std::lround(layout.textScale * 100)) +
                                   "% of its size to fit");
         }
-        layouts_.push_back(std::move(layout));
+        Pdf().Add(layout);
+        ++labels_;
         return failure.empty() ? failure : failure + "; its label has no barcode";
     }
 
-    // The sheets written to -o; the failure, or empty.
-    std::string Write() const
+    // The last page and the file put in place at -o; the failure, or empty.
+    std::string Write()
     {
-        if (layouts_.empty()) {
+        if (labels_ == 0) {
             return "no label to lay out: '" + *options_.output + "' is not written";
         }
         try {
-            return WriteFileWhole(*options_.output,
-                                  barcode::print::LabelsPdf(options_.sheet, layouts_, options_.labelOptions));
+            pdf_->Finish();
         } catch (const std::exception &error) {
             return "cannot lay out the labels: " + std::string(error.what());
         }
+        return file_->Commit();
+    }
+
+    // What a run stopped before Write says of the file.
+    std::string Unwritten() const
+    {
+        return IsStandardOutput(*options_.output)
+                   ? "the PDF on standard output is cut short"
+                   : "'" + *options_.output + "' is not written, and a file of that name is left as it was";
     }
 
 private:
+    // The file and its writer, begun with the first label: a list without one touches nothing.
+    barcode::print::LabelsPdfWriter &Pdf()
+    {
+        if (!pdf_) {
+            file_.emplace(*options_.output);
+            pdf_.emplace(options_.sheet, options_.labelOptions,
+                         [this](std::string_view bytes) { file_->Write(bytes); });
+        }
+        return *pdf_;
+    }
+
     const Options &options_;
-    std::vector<barcode::print::LabelLayout> layouts_;
+    std::size_t labels_ = 0;
+    // Declared before the writer that writes to it, so that it outlives it.
+    std::optional<FileStream> file_;
+    std::optional<barcode::print::LabelsPdfWriter> pdf_;
 };
 
 // One row handed to where its barcode goes: a data line, an image file, or a label.
@@ -590,21 +675,28 @@ int EncodeAddresses(const Options &options, std::FILE *out, std::FILE *err)
     CsvReader reader(text);
     CsvRecord record;
     bool more = NextRow(reader, record);
-    if (!more) {
-        if (options.header) {
-            std::fprintf(err, "'%s' is empty: it has no header row\n", file.c_str());
-            return 1;
-        }
-        return 0;
+    if (!more && options.header) {
+        std::fprintf(err, "'%s' is empty: it has no header row\n", file.c_str());
+        return 1;
     }
     std::vector<std::string> names;
-    if (options.header) {
+    if (more && options.header) {
         if (const std::string fault = HeaderNames(record, decoder, names); !fault.empty()) {
             std::fprintf(err, "cannot read the header of '%s', line %lld: %s\n", file.c_str(), record.line,
                          fault.c_str());
             return 1;
         }
         more = NextRow(reader, record);
+    }
+    // A list without a data row is a mistake, such as a list saved before its rows were typed, with or without
+    // --labels: a script that goes on to print would print nothing, or an older sheet. A header that names no
+    // postal code or address is bad usage first.
+    if (!more) {
+        if (options.header) {
+            ColumnsOf(names, names.size(), options, file);
+        }
+        std::fprintf(err, "'%s' has no data row: nothing is written\n", file.c_str());
+        return 1;
     }
     const Columns columns = ColumnsOf(names, options.header ? names.size() : record.fields.size(), options, file);
     RowOutput output(out, err);
@@ -617,7 +709,9 @@ int EncodeAddresses(const Options &options, std::FILE *out, std::FILE *err)
             break;
         }
     }
-    if (sheets && Interruption() == 0) {
+    if (sheets && Interruption() != 0) {
+        output.Unwritten(sheets->Unwritten());
+    } else if (sheets) {
         if (const std::string failure = sheets->Write(); !failure.empty()) {
             output.Fail(failure);
         }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,25 +46,6 @@ int WriteAll(int fd, std::string_view data)
         left -= static_cast<std::size_t>(written);
     }
     return 0;
-}
-
-// Writes data to fd and closes it, whatever happens; the errno of the first failure, or 0.
-int WriteAndClose(int fd, std::string_view data)
-{
-    const int writeError = WriteAll(fd, data);
-    const int closeError = ::close(fd) == 0 ? 0 : errno;
-    return writeError != 0 ? writeError : closeError;
-}
-
-// A device, a FIFO or anything else that is not a regular file: written in place, and left in place on failure.
-std::string WriteInPlace(const std::string &path, std::string_view data)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) {
-        return Failure(path, errno);
-    }
-    const int error = WriteAndClose(fd, data);
-    return error == 0 ? std::string() : Failure(path, error);
 }
 
 // A regular file in a folder that takes no new file, and so no temporary one: rewritten in place. The room for the
@@ -111,34 +93,63 @@ int CreateTemporary(const std::string &folder, std::string &name)
     return -1;
 }
 
-// Writes data beside destination and renames it over destination once complete. An existing file keeps its
-// permissions; one that may not be written is refused, as opening it would refuse it. One that may be written in a
-// folder that takes no new file is rewritten in place, as it always could be, once there is room for it.
-std::string WriteAndRename(const std::string &path, const std::string &destination, const struct stat *existing,
-                           std::string_view data)
+} // namespace
+
+// Where a file's bytes go while it is written: the descriptor, the name they are written under, and the name that
+// one is renamed to once complete (the same when written in place). A file made for this write is removed again
+// if the write fails.
+struct FileTarget
+{
+    int fd = -1;
+    std::string written;
+    std::string destination;
+    bool made = false;
+    // Why it could not be opened, or 0.
+    int error = 0;
+    // A regular file in a folder that takes no new file: it can only be rewritten in place.
+    bool inPlaceOnly = false;
+};
+
+namespace {
+
+FileTarget Failed(int error)
+{
+    FileTarget target;
+    target.error = error;
+    return target;
+}
+
+// A device, a FIFO or anything else that is not a regular file: written in place, and left in place on failure.
+FileTarget InPlace(const std::string &path)
+{
+    FileTarget target;
+    target.fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    target.error = target.fd < 0 ? errno : 0;
+    target.written = path;
+    target.destination = path;
+    return target;
+}
+
+// A temporary file beside destination, to be renamed over it once complete. An existing file keeps its
+// permissions; one that may not be written is refused, as opening it would refuse it.
+FileTarget Beside(const std::string &destination, const struct stat *existing)
 {
     if (existing != nullptr && ::access(destination.c_str(), W_OK) != 0) {
-        return Failure(path, errno);
+        return Failed(errno);
     }
-    std::string temporary;
-    const int fd = CreateTemporary(FolderOf(destination), temporary);
-    if (fd < 0 && existing != nullptr && (errno == EACCES || errno == EPERM)) {
-        return RewriteInPlace(path, data);
+    FileTarget target;
+    target.fd = CreateTemporary(FolderOf(destination), target.written);
+    if (target.fd < 0) {
+        target.error = errno;
+        target.inPlaceOnly = existing != nullptr && (errno == EACCES || errno == EPERM);
+        return target;
     }
-    if (fd < 0) {
-        return Failure(path, errno);
+    target.destination = destination;
+    target.made = true;
+    if (existing != nullptr && ::fchmod(target.fd, existing->st_mode & 07777) != 0) {
+        target.error = errno;
     }
-    int error = existing != nullptr && ::fchmod(fd, existing->st_mode & 07777) != 0 ? errno : 0;
-    const int writeError = WriteAndClose(fd, data);
-    error = error != 0 ? error : writeError;
-    if (error == 0 && std::rename(temporary.c_str(), destination.c_str()) != 0) {
-        error = errno;
-    }
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        return Failure(path, error);
-    }
-    return {};
+    return target;
 }
 
 // The file a symbolic link finally names, so that the link stays a link.
@@ -148,38 +159,110 @@ std::string Resolved(const std::string &path)
     return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
 }
 
-} // namespace
-
-// A name that names nothing yet is made into a file for this write alone, and removed again if the write fails;
-// anything under the name already, a dangling symbolic link included, is looked at first.
-std::string WriteFileWhole(const std::string &path, std::string_view data)
+// Anything under the name already, a dangling symbolic link included, is looked at first: a regular file is
+// replaced by a temporary one renamed over it, anything else written in place. A name that names nothing is written
+// directly when direct, else under a temporary name too.
+FileTarget Open(const std::string &path, bool direct)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-        const int error = WriteAndClose(fd, data);
-        if (error != 0) {
-            ::unlink(path.c_str());
-            return Failure(path, error);
+    if (direct) {
+        FileTarget target;
+        target.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (target.fd >= 0) {
+            target.written = path;
+            target.destination = path;
+            target.made = true;
+            return target;
         }
-        return {};
-    }
-    if (errno != EEXIST) {
-        return Failure(path, errno);
+        if (errno != EEXIST) {
+            return Failed(errno);
+        }
     }
     struct stat entry = {};
     if (::lstat(path.c_str(), &entry) != 0) {
-        // Gone again since: filled like any missing name.
-        return errno == ENOENT ? WriteAndRename(path, path, nullptr, data) : Failure(path, errno);
+        // Gone again since, or never there: filled like any missing name.
+        return errno == ENOENT ? Beside(path, nullptr) : Failed(errno);
     }
     if (!S_ISLNK(entry.st_mode)) {
-        return S_ISREG(entry.st_mode) ? WriteAndRename(path, path, &entry, data) : WriteInPlace(path, data);
+        return S_ISREG(entry.st_mode) ? Beside(path, &entry) : InPlace(path);
     }
     struct stat target = {};
     if (::stat(path.c_str(), &target) != 0) {
         // A link that names no file: replaced by the new file, as a missing name would be filled.
-        return errno == ENOENT ? WriteAndRename(path, path, nullptr, data) : Failure(path, errno);
+        return errno == ENOENT ? Beside(path, nullptr) : Failed(errno);
     }
-    return S_ISREG(target.st_mode) ? WriteAndRename(path, Resolved(path), &target, data) : WriteInPlace(path, data);
+    return S_ISREG(target.st_mode) ? Beside(Resolved(path), &target) : InPlace(path);
+}
+
+// Closes the target after a write that ended with error (0 when it succeeded): renamed into place when complete,
+// removed when made for this write and not. The errno of the first failure, or 0.
+int Close(const FileTarget &target, int error)
+{
+    const int closeError = ::close(target.fd) == 0 ? 0 : errno;
+    error = error != 0 ? error : closeError;
+    if (error == 0 && target.written != target.destination &&
+        std::rename(target.written.c_str(), target.destination.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0 && target.made) {
+        ::unlink(target.written.c_str());
+    }
+    return error;
+}
+
+} // namespace
+
+std::string WriteFileWhole(const std::string &path, std::string_view data)
+{
+    const FileTarget target = Open(path, true);
+    if (target.inPlaceOnly) {
+        return RewriteInPlace(path, data);
+    }
+    if (target.fd < 0) {
+        return Failure(path, target.error);
+    }
+    const int error = Close(target, target.error != 0 ? target.error : WriteAll(target.fd, data));
+    return error == 0 ? std::string() : Failure(path, error);
+}
+
+bool IsStandardOutput(const std::string &path)
+{
+    return path == "-" || path == "/dev/stdout";
+}
+
+FileStream::FileStream(const std::string &path) : path_(path)
+{
+    if (IsStandardOutput(path)) {
+        target_ = std::make_unique<FileTarget>();
+        target_->fd = STDOUT_FILENO;
+        return;
+    }
+    target_ = std::make_unique<FileTarget>(Open(path, false));
+    // A sheet is never rewritten in place: stopped half-way, it would leave neither the old file nor the new one.
+    error_ = target_->inPlaceOnly ? EACCES : target_->error;
+}
+
+FileStream::~FileStream()
+{
+    if (!closed_ && target_->fd != STDOUT_FILENO && target_->fd >= 0) {
+        Close(*target_, ECANCELED);
+    }
+}
+
+void FileStream::Write(std::string_view bytes)
+{
+    if (error_ == 0) {
+        error_ = WriteAll(target_->fd, bytes);
+    }
+}
+
+std::string FileStream::Commit()
+{
+    closed_ = true;
+    if (target_->fd == STDOUT_FILENO) {
+        return error_ == 0 ? std::string() : "cannot write standard output: " + std::string(std::strerror(error_));
+    }
+    const int error = target_->fd < 0 ? error_ : Close(*target_, error_);
+    return error == 0 ? std::string() : Failure(path_, error);
 }
 
 int WriteStream(std::FILE *stream, std::string_view data)

@@ -2,6 +2,7 @@
 // for it here, so that no option is silently ignored.
 #include "cli/Options.h"
 
+#include "cli/FileWriter.h"
 #include "cli/Numbers.h"
 #include "cli/Sheet.h"
 
@@ -506,8 +507,13 @@ void CheckAddressOutput(const Given &given, Options &options)
     }
     const std::optional<barcode::print::Format> format = barcode::print::FormatOfFileName(*options.output);
     if (options.labels) {
-        if (format != barcode::print::Format::Pdf) {
-            throw UsageError("--labels writes a PDF: -o " + *options.output + " must end in .pdf");
+        if (options.output->find("{n}") != std::string::npos) {
+            throw UsageError("--labels writes every label into one PDF: -o " + *options.output +
+                             " has {n}, which names a file a row; give one name, or - for standard output");
+        }
+        if (format != barcode::print::Format::Pdf && !IsStandardOutput(*options.output)) {
+            throw UsageError("--labels writes a PDF: -o " + *options.output +
+                             " must end in .pdf, or be - for standard output");
         }
         ApplySheet(given.sheet, given.point, given.dpi, options.sheet, options.labelOptions);
         return;

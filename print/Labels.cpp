@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -32,10 +33,9 @@ constexpr double NAME_INDENT = 4.0;
 // Between two lines, in ems of the lower one.
 constexpr double LINE_GAP = 0.25;
 // A line too long for the label shrinks to this part of its size before it wraps; the whole text then shrinks in
-// these steps until it fits above the barcode.
+// these steps until it fits above the barcode, or would be smaller than MIN_LABEL_TEXT_POINT.
 constexpr double LEAST_SQUEEZE = 0.8;
 constexpr double SHRINK_STEP = 0.95;
-constexpr double LEAST_SCALE = 1e-3;
 // A label must leave at least this much height for text above the barcode.
 constexpr double LEAST_TEXT_HEIGHT = 5.0;
 // The edges drawn with --outline: thin, and grey, so that they are not mistaken for print.
@@ -311,24 +311,78 @@ double HeightOf(const std::vector<Line> &lines, const JapaneseFace &face)
     return height;
 }
 
-// The blocks at the largest scale, full size or less, at which every line fits the width and all lines the height.
+// The least em a line is printed at, in millimetres.
+double LeastEm()
+{
+    return MIN_LABEL_TEXT_POINT * MM_PER_INCH / 72.0;
+}
+
+// The least scale at which every block is still at LeastEm() or larger, before any line is squeezed.
+double LeastScale(const std::vector<Block> &blocks)
+{
+    const auto least =
+        std::min_element(blocks.begin(), blocks.end(), [](const Block &a, const Block &b) { return a.em < b.em; });
+    return least == blocks.end() ? 1 : LeastEm() / least->em;
+}
+
+bool Readable(const std::vector<Line> &lines)
+{
+    return std::all_of(lines.begin(), lines.end(), [](const Line &line) { return line.em >= LeastEm() - 1e-9; });
+}
+
+// Whether the text holds more ink than the lines that fit at the least size, each squeezed as far as it may, could
+// carry: then no wrapping can fit it, and a field of millions of characters is refused without being wrapped.
+bool TooLongToRead(const std::vector<Block> &blocks, double width, double height, JapaneseFace &face)
+{
+    const double lineHeight = LeastEm() * (face.Ascent() + face.Descent() + LINE_GAP);
+    const double lines = std::floor((height + LeastEm() * LINE_GAP) / lineHeight);
+    double ems = 0;
+    for (const Block &block : blocks) {
+        for (const char32_t c : block.text) {
+            ems += IsBlank(c) ? 0.0 : static_cast<double>(face.CharacterOf(c).advance) / face.UnitsPerEm();
+        }
+    }
+    return ems * LeastEm() * LEAST_SQUEEZE > lines * width;
+}
+
+// The blocks at the largest scale, full size or less, at which every line fits the width and all lines the height,
+// each line at the least size or larger.
 std::vector<Line> Fitted(const std::vector<Block> &blocks, double width, double height, JapaneseFace &face,
                          double &scale)
 {
+    // Text this small is not read: the label is left without it, and its scale of 0 says so.
+    scale = 0;
+    if (TooLongToRead(blocks, width, height, face)) {
+        return {};
+    }
     std::vector<Line> lines;
-    for (scale = 1; scale >= LEAST_SCALE; scale *= SHRINK_STEP) {
+    const double least = LeastScale(blocks) - 1e-9;
+    for (double tried = 1; tried >= least; tried *= SHRINK_STEP) {
         lines.clear();
         bool fits = true;
         for (const Block &block : blocks) {
-            fits = fits && Wrap(block, block.em * scale, width - block.indent, face, lines);
+            fits = fits && Wrap(block, block.em * tried, width - block.indent, face, lines);
         }
-        if (fits && HeightOf(lines, face) <= height) {
+        if (fits && HeightOf(lines, face) <= height && Readable(lines)) {
+            scale = tried;
             return lines;
         }
     }
-    // No text this small is read: the label is left without it, and its scale of 0 says so.
-    scale = 0;
     return {};
+}
+
+// Each character of the blocks the face has no glyph for, once.
+std::u32string Missing(const std::vector<Block> &blocks, JapaneseFace &face)
+{
+    std::u32string missing;
+    for (const Block &block : blocks) {
+        for (const char32_t c : block.text) {
+            if (face.CharacterOf(c).glyph == 0 && missing.find(c) == std::u32string::npos) {
+                missing += c;
+            }
+        }
+    }
+    return missing;
 }
 
 // The customer barcode's top left corner in whole dots from the paper's: its bars start under the text's left edge
@@ -370,13 +424,15 @@ LabelLayout LayOutLabel(const LabelSheet &sheet, const AddressLabel &label, std:
     const Box place = PlaceOfLabel(sheet, static_cast<int>(position % static_cast<std::size_t>(PerPage(sheet))));
     JapaneseFace &face = JapaneseFace::Of(options.face);
 
-    LabelLayout layout{static_cast<int>(position / static_cast<std::size_t>(PerPage(sheet))), place, {}, {}, {}, 1};
+    LabelLayout layout{static_cast<int>(position / static_cast<std::size_t>(PerPage(sheet))), place, {}, {}, {}, 1, {}};
     const double textTop = place.top + PADDING_TOP;
     const double textLeft = place.left + PADDING_SIDE;
     const double barcodeHeight = sample.HeightMillimetres();
+    const std::vector<Block> blocks = BlocksOf(label);
+    layout.missing = Missing(blocks, face);
     const std::vector<Line> lines =
-        Fitted(BlocksOf(label), sheet.labelWidth - 2 * PADDING_SIDE,
-               place.bottom - PADDING_BOTTOM - barcodeHeight - textTop, face, layout.textScale);
+        Fitted(blocks, sheet.labelWidth - 2 * PADDING_SIDE, place.bottom - PADDING_BOTTOM - barcodeHeight - textTop,
+               face, layout.textScale);
     double y = textTop;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line &line = lines[i];
@@ -401,16 +457,16 @@ LabelLayout LayOutLabel(const LabelSheet &sheet, const AddressLabel &label, std:
     return layout;
 }
 
-namespace {
-
-// The sheets as one PDF: the pages, their drawings, and one form drawing each glyph used, which every page's
-// resources name.
-class LabelsDocument
+// The sheets as a PDF written a page at a time: each page's drawing and page object once a label of a later page
+// comes, each glyph's form the first time a page draws it, and the page tree and the resources every page names,
+// reserved first, at the end.
+class LabelsPdfWriter::Document
 {
 public:
-    LabelsDocument(const LabelSheet &sheet, const LabelOptions &options)
+    Document(const LabelSheet &sheet, const LabelOptions &options, Sink sink)
         : sheet_(sheet), options_(options), face_(JapaneseFace::Of(options.face)),
-          pageWidth_(sheet.paperWidth * POINTS_PER_MM), pageHeight_(sheet.paperHeight * POINTS_PER_MM)
+          pageWidth_(sheet.paperWidth * POINTS_PER_MM), pageHeight_(sheet.paperHeight * POINTS_PER_MM),
+          objects_(std::move(sink))
     {
         catalog_ = objects_.Add("<< /Type /Catalog /Pages 2 0 R >>");
         pages_ = objects_.Reserve();
@@ -431,7 +487,7 @@ public:
         }
     }
 
-    std::string File()
+    void Finish()
     {
         if (pageCount_ == 0) {
             StartPage();
@@ -448,7 +504,7 @@ public:
             glyphs += "/G" + std::to_string(glyph) + ' ' + std::to_string(object) + " 0 R ";
         }
         objects_.Set(resources_, "<< /XObject << " + glyphs + ">> >>");
-        return objects_.File(catalog_);
+        objects_.Finish(catalog_);
     }
 
 private:
@@ -530,12 +586,12 @@ private:
         content_ += "Q\n";
     }
 
-    const LabelSheet &sheet_;
-    const LabelOptions &options_;
+    LabelSheet sheet_;
+    LabelOptions options_;
     JapaneseFace &face_;
     double pageWidth_;
     double pageHeight_;
-    PdfObjects objects_;
+    PdfObjectWriter objects_;
     int catalog_ = 0;
     int pages_ = 0;
     int resources_ = 0;
@@ -546,27 +602,44 @@ private:
     std::string content_;
 };
 
-} // namespace
+LabelsPdfWriter::LabelsPdfWriter(const LabelSheet &sheet, const LabelOptions &options, Sink sink)
+{
+    CheckLabels(sheet, options);
+    document_ = std::make_unique<Document>(sheet, options, std::move(sink));
+}
+
+LabelsPdfWriter::~LabelsPdfWriter() = default;
+
+void LabelsPdfWriter::Add(const LabelLayout &layout)
+{
+    document_->Add(layout);
+}
+
+void LabelsPdfWriter::Finish()
+{
+    document_->Finish();
+}
 
 std::string LabelsPdf(const LabelSheet &sheet, const std::vector<AddressLabel> &labels, const LabelOptions &options)
 {
-    CheckLabels(sheet, options);
-    std::vector<LabelLayout> layouts;
-    layouts.reserve(labels.size());
+    std::string pdf;
+    LabelsPdfWriter writer(sheet, options, [&pdf](std::string_view bytes) { pdf += bytes; });
     for (std::size_t i = 0; i < labels.size(); ++i) {
-        layouts.push_back(LayOutLabel(sheet, labels[i], static_cast<std::size_t>(options.skip) + i, options));
+        writer.Add(LayOutLabel(sheet, labels[i], static_cast<std::size_t>(options.skip) + i, options));
     }
-    return LabelsPdf(sheet, layouts, options);
+    writer.Finish();
+    return pdf;
 }
 
 std::string LabelsPdf(const LabelSheet &sheet, const std::vector<LabelLayout> &layouts, const LabelOptions &options)
 {
-    CheckLabels(sheet, options);
-    LabelsDocument document(sheet, options);
+    std::string pdf;
+    LabelsPdfWriter writer(sheet, options, [&pdf](std::string_view bytes) { pdf += bytes; });
     for (const LabelLayout &layout : layouts) {
-        document.Add(layout);
+        writer.Add(layout);
     }
-    return document.File();
+    writer.Finish();
+    return pdf;
 }
 
 } // namespace barcode::print

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 namespace barcode::print {
 
@@ -147,35 +148,79 @@ std::string PdfObjects::Stream(const std::string &operators, const std::string &
            content + "\nendstream";
 }
 
+namespace {
+
+constexpr std::size_t NOT_SET = static_cast<std::size_t>(-1);
+
+} // namespace
+
+PdfObjectWriter::PdfObjectWriter(Sink sink) : sink_(std::move(sink))
+{
+    Write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+}
+
+int PdfObjectWriter::Reserve()
+{
+    offsets_.push_back(NOT_SET);
+    return static_cast<int>(offsets_.size());
+}
+
+void PdfObjectWriter::Set(int number, std::string_view body)
+{
+    offsets_.at(static_cast<std::size_t>(number - 1)) = written_;
+    Write(std::to_string(number) + " 0 obj\n");
+    Write(body);
+    Write("\nendobj\n");
+}
+
+int PdfObjectWriter::Add(std::string_view body)
+{
+    const int number = Reserve();
+    Set(number, body);
+    return number;
+}
+
+void PdfObjectWriter::Finish(int root)
+{
+    const std::size_t xref = written_;
+    std::string table = "xref\n0 " + std::to_string(offsets_.size() + 1) + "\n0000000000 65535 f \n";
+    for (std::size_t i = 0; i < offsets_.size(); ++i) {
+        if (offsets_[i] == NOT_SET) {
+            throw std::logic_error("PDF object " + std::to_string(i + 1) + " was reserved and never written");
+        }
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offsets_[i]);
+        table += entry;
+    }
+    table += "trailer\n<< /Size " + std::to_string(offsets_.size() + 1) + " /Root " + std::to_string(root) +
+             " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    Write(table);
+}
+
+void PdfObjectWriter::Write(std::string_view bytes)
+{
+    sink_(bytes);
+    written_ += bytes.size();
+}
+
 std::string PdfObjects::File(int root) const
 {
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        if (!set_[i]) {
+            throw std::logic_error("PDF object " + std::to_string(i + 1) + " was reserved and never written");
+        }
+    }
     std::size_t size = 64;
     for (const std::string &body : bodies_) {
         size += body.size() + 48;
     }
     std::string out;
     out.reserve(size);
-    out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        if (!set_[i]) {
-            throw std::logic_error("PDF object " + std::to_string(i + 1) + " was reserved and never written");
-        }
-        offsets.push_back(out.size());
-        out += std::to_string(i + 1);
-        out += " 0 obj\n";
-        out += bodies_[i];
-        out += "\nendobj\n";
+    PdfObjectWriter writer([&out](std::string_view bytes) { out += bytes; });
+    for (const std::string &body : bodies_) {
+        writer.Add(body);
     }
-    const std::size_t xref = out.size();
-    out += "xref\n0 " + std::to_string(bodies_.size() + 1) + "\n0000000000 65535 f \n";
-    for (const std::size_t offset : offsets) {
-        char entry[24];
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
-        out += entry;
-    }
-    out += "trailer\n<< /Size " + std::to_string(bodies_.size() + 1) + " /Root " + std::to_string(root) +
-           " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    writer.Finish(root);
     return out;
 }
 

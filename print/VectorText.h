@@ -5,7 +5,10 @@
 
 #include "print/print.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace barcode::print {
@@ -38,6 +41,34 @@ std::string Precise(double value);
 
 // data compressed by zlib's deflate, as a PDF stream's /FlateDecode filter reads it back.
 std::string Deflated(const std::string &data);
+
+// The objects of a PDF file written as they are set, for a file too large to hold: the header first, then each
+// object in the order it is set, numbered from 1 in the order it was reserved, and at the end the cross-reference
+// table of their offsets and the trailer. Memory holds the offsets alone.
+class PdfObjectWriter
+{
+public:
+    using Sink = std::function<void(std::string_view)>;
+
+    // Writes the header to sink, which takes every byte of the file in order.
+    explicit PdfObjectWriter(Sink sink);
+
+    int Reserve();
+    // Writes object number, reserved before, now.
+    void Set(int number, std::string_view body);
+    int Add(std::string_view body);
+    // The cross-reference table and trailer, with object root as the catalogue. Raises std::logic_error for an
+    // object reserved and never set.
+    void Finish(int root);
+
+private:
+    void Write(std::string_view bytes);
+
+    Sink sink_;
+    std::size_t written_ = 0;
+    // Each object's offset in the file; NOT_SET until it is written.
+    std::vector<std::size_t> offsets_;
+};
 
 // The objects of a PDF file, numbered from 1 in the order they are reserved, and the file they make.
 class PdfObjects

@@ -12,6 +12,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -306,8 +308,15 @@ struct LabelLine
     Box box;
 };
 
+// The least size a label's text is printed at, in point: 6 point is the floor of legible Japanese print (the small
+// print of forms and timetables), below which kanji of many strokes fill in. Text that fits a label only smaller is
+// not printed.
+constexpr double MIN_LABEL_TEXT_POINT = 6.0;
+
 // A label as laid out on its page: its place, its lines, the barcode with its quiet zones (none when the label has
-// no barcode) and the box it takes, and the factor the text was shrunk by to fit (1 when it fitted at its sizes).
+// no barcode) and the box it takes, and the factor the text was shrunk by to fit (1 when it fitted at its sizes; 0,
+// and no lines, when it fits only below MIN_LABEL_TEXT_POINT). missing holds each character of the text the face
+// has no glyph for, once, in the order met: such a character is drawn as the face's empty box.
 struct LabelLayout
 {
     int page;
@@ -316,13 +325,40 @@ struct LabelLayout
     std::optional<Symbol> barcode;
     Box barcodeBox;
     double textScale;
+    std::u32string missing;
 };
 
 // The layout of a label at position (0 the first label of the first sheet, skipped ones counted). The text shrinks,
-// and a line too long wraps, until everything fits above the barcode; nothing leaves the label. Raises what
-// CheckLabels raises, and std::runtime_error when the face cannot be read.
+// and a line too long wraps, until everything fits above the barcode, each line at MIN_LABEL_TEXT_POINT or larger;
+// nothing leaves the label. Raises what CheckLabels raises, and std::runtime_error when the face cannot be read.
 LabelLayout LayOutLabel(const LabelSheet &sheet, const AddressLabel &label, std::size_t position,
                         const LabelOptions &options);
+
+// Sheets of labels written as a PDF a page at a time, for a caller with more labels than it would hold at once:
+// each page goes to sink once a label of a later page is added, each glyph's outline the first time a page draws
+// it, and the page tree and cross-reference table from Finish. Memory holds one page's drawing, the glyphs drawn so
+// far and the objects' offsets. Pages are numbered by the layouts, so they are added in their pages' order.
+class LabelsPdfWriter
+{
+public:
+    // Takes every byte of the file, in order.
+    using Sink = std::function<void(std::string_view)>;
+
+    // Raises what CheckLabels raises, and std::runtime_error when the face cannot be read; the header goes to sink.
+    LabelsPdfWriter(const LabelSheet &sheet, const LabelOptions &options, Sink sink);
+    ~LabelsPdfWriter();
+    LabelsPdfWriter(const LabelsPdfWriter &) = delete;
+    LabelsPdfWriter &operator=(const LabelsPdfWriter &) = delete;
+
+    // A label LayOutLabel laid out on this sheet with these options.
+    void Add(const LabelLayout &layout);
+    // The last page, the shared objects and the cross-reference table: the file is then whole.
+    void Finish();
+
+private:
+    class Document;
+    std::unique_ptr<Document> document_;
+};
 
 // The labels on as many pages as they need, as one PDF. Each character's outline is written once and drawn
 // wherever it stands. Raises what LayOutLabel raises, and std::runtime_error when the face cannot be read.

@@ -170,7 +170,6 @@ const std::vector<ListCase> &GoodLists()
          0,
          AYABE + "\n",
          ""},
-        {"a header alone", "郵便番号,住所\n", {}, 0, "", ""},
         // Japan Post's manual barcodes a business's own postal code alone, 100-8792 its own example; a row with no
         // address, or blanks alone, is taken the same way.
         {"no address gives the postal code alone",
@@ -297,12 +296,14 @@ const std::vector<ListCase> &BadRows()
          1,
          "",
          "'list.csv' is UTF-16: save it as CSV in UTF-8 or Shift_JIS\n"},
+        // A list without a data row fails with or without --labels, by the one rule of the README.
+        {"a header alone", "郵便番号,住所\n", {}, 1, "", "'list.csv' has no data row: nothing is written\n"},
         {"an empty file without a header",
          "",
          {"--no-header", "--postal-column", "1", "--address-column", "2"},
-         0,
+         1,
          "",
-         ""},
+         "'list.csv' has no data row: nothing is written\n"},
     };
     return cases;
 }
@@ -491,7 +492,7 @@ TEST(AddressLabels, NoSheetIsWrittenWhenThereIsNothingOrNowhereToWrite)
     const AddressList empty("郵便番号,住所\n");
     const ToolRun nothing = empty.Run({"--labels", "-o", "labels.pdf"});
     EXPECT_EQ(nothing.status, 1);
-    EXPECT_EQ(nothing.err, "no label to lay out: 'labels.pdf' is not written\n");
+    EXPECT_EQ(nothing.err, "'list.csv' has no data row: nothing is written\n");
     EXPECT_FALSE(std::filesystem::exists(empty.Path("labels.pdf")));
 }
 

@@ -143,9 +143,9 @@ void ExpectInside(const LabelLayout &layout)
 TEST(LabelLayout, TextShrinksOrWrapsAndNeverLeavesTheLabel)
 {
     const std::string longAddress = "東京都港区芝公園四丁目二番八号 東京タワービル本社別館第二会議室";
-    std::string endless;
-    for (int i = 0; i < 200; ++i) {
-        endless += "長い住所";
+    std::string longer;
+    for (int i = 0; i < 30; ++i) {
+        longer += "長い住所";
     }
     struct Case
     {
@@ -177,7 +177,7 @@ TEST(LabelLayout, TextShrinksOrWrapsAndNeverLeavesTheLabel)
          {"105-0011", {longAddress}, "", "芝 次郎", elements},
          {U"〒105-0011", U"東京都港区芝公園四丁目二番八号", U"東京タワービル本社別館第二会議室", U"芝 次郎 様"},
          false},
-        {"an address of 800 characters shrinks", {"105-0011", {endless}, "", "芝 次郎", elements}, {}, true},
+        {"an address of 120 characters shrinks", {"105-0011", {longer}, "", "芝 次郎", elements}, {}, true},
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
@@ -198,6 +198,47 @@ TEST(LabelLayout, TextShrinksOrWrapsAndNeverLeavesTheLabel)
             EXPECT_EQ(texts, row.lines);
         }
     }
+}
+
+// 6 point is 6 / 72 inch, 2.1167 mm: no line is printed smaller. Text that fits only smaller is left out of the
+// label, which says so by a scale of 0; the barcode keeps its place.
+TEST(LabelLayout, TextIsNeverSmallerThanSixPoint)
+{
+    constexpr double SIX_POINT_MM = 6 * 25.4 / 72;
+    struct Case
+    {
+        const char *name;
+        int repeats;
+        bool printed;
+    };
+    // 長い住所 is four full-width characters: 30 of them fill six lines of 80.4 mm at 4 mm, 200 would need some
+    // 21 lines at 6 point, and a label has room for about 11.
+    const std::vector<Case> cases = {
+        {"120 characters", 30, true}, {"800 characters", 200, false}, {"200,000 characters", 50000, false}};
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        std::string address;
+        for (int i = 0; i < row.repeats; ++i) {
+            address += "長い住所";
+        }
+        const AddressLabel label{"105-0011", {address}, "", "芝 次郎", barcode::EncodeCustomer("10500114-2-8")};
+        const LabelLayout layout = LayOutLabel({}, label, 0, {});
+        ExpectInside(layout);
+        EXPECT_TRUE(layout.barcode.has_value());
+        EXPECT_EQ(layout.textScale > 0, row.printed) << layout.textScale;
+        EXPECT_EQ(layout.lines.empty(), !row.printed);
+        for (const auto &line : layout.lines) {
+            EXPECT_GE(line.em, SIX_POINT_MM - 1e-9);
+        }
+    }
+}
+
+// A character the face has no glyph for is named once, in the order met; the face's own are not.
+TEST(LabelLayout, CharactersTheFaceLacksAreNamed)
+{
+    const AddressLabel label{"105-0011", {"芝公園4-2-8 \U0001F600", "\U0001F3E2"}, "", "芝 \U0001F600", {}};
+    EXPECT_EQ(LayOutLabel({}, label, 0, {}).missing, U"\U0001F600\U0001F3E2");
+    EXPECT_EQ(LayOutLabel({}, Kasumigaseki(), 0, {}).missing, U"");
 }
 
 // A number in the address is never split across lines, though a line is broken anywhere else.
