@@ -8,14 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iconv.h>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -494,6 +499,93 @@ TEST(AddressLabels, NoSheetIsWrittenWhenThereIsNothingOrNowhereToWrite)
     EXPECT_EQ(nothing.status, 1);
     EXPECT_EQ(nothing.err, "'list.csv' has no data row: nothing is written\n");
     EXPECT_FALSE(std::filesystem::exists(empty.Path("labels.pdf")));
+}
+
+// A label is printed only as its row says it: text that would be smaller than 6 point, or a character the face has
+// no glyph for (an emoji would print as an empty box), fails the row, named by its line, and the row gets no label.
+TEST(AddressLabels, LabelsThatCannotBeReadAreLeftOutAndNamed)
+{
+    std::string endless;
+    for (int i = 0; i < 200; ++i) {
+        endless += "長い住所";
+    }
+    const AddressList list("郵便番号,住所,氏名\n"
+                           "100-0013,1丁目3番2号 郵便プラザ503室,郵便 花子\n"
+                           "100-0013,1丁目3番2号 " +
+                           endless +
+                           ",郵便 太郎\n"
+                           "100-0013,1丁目3番2号,郵便 \U0001F600\n");
+    const ToolRun run = list.Run({"--labels", "-o", "labels.pdf"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "line 3: the text does not fit the label at 6 point, the least size printed; the row has no "
+                       "label\n"
+                       "line 4: the labels' face has no \U0001F600 (U+1F600); the row has no label\n"
+                       "2 row(s) failed\n");
+    const std::string pdf = ReadFile(list.Path("labels.pdf"));
+    EXPECT_NE(pdf.find("/Count 1 >>"), std::string::npos);
+    // One label's page: its text and bars, and no second label's.
+    EXPECT_EQ(pdf.find("/Count 2 >>"), std::string::npos);
+}
+
+// -o - is standard output, the very PDF a file gets, for a pipe into lp; -o with {n} would name a file a row, and is
+// refused.
+TEST(AddressLabels, StandardOutputTakesTheSheetAndAPatternIsRefused)
+{
+    const AddressList list("郵便番号,住所\n" + EXAMPLE_ROWS);
+    ASSERT_EQ(list.Run({"--labels", "-o", "labels.pdf"}).status, 0);
+    for (const char *name : {"-", "/dev/stdout"}) {
+        SCOPED_TRACE(name);
+        const ToolRun piped = list.Run({"--labels", "-o", name});
+        EXPECT_EQ(piped.status, 0) << piped.err;
+        EXPECT_EQ(piped.out, ReadFile(list.Path("labels.pdf")));
+    }
+    const ToolRun pattern = list.Run({"--labels", "-o", "labels-{n}.pdf"});
+    EXPECT_EQ(pattern.status, 2);
+    EXPECT_NE(pattern.err.find("-o labels-{n}.pdf has {n}"), std::string::npos) << pattern.err;
+    EXPECT_FALSE(std::filesystem::exists(list.Path("labels-{n}.pdf")));
+}
+
+// A signal while the sheets are written stops the run at once: the file written before stays as it was, no
+// temporary file is left, and the run says so and exits with 128 + the signal. The list is long enough to take
+// seconds.
+TEST(AddressLabels, ASignalLeavesTheOlderSheetWhole)
+{
+    std::string rows = "郵便番号,住所,氏名\n";
+    for (int i = 0; i < 100000; ++i) {
+        rows += "100-0013,東京都千代田区霞が関1丁目3番2号 郵便プラザ503室,郵便 太郎\n";
+    }
+    const AddressList list(rows);
+    const std::string older = "%PDF- an older sheet\n";
+    std::ofstream(list.Path("labels.pdf"), std::ios::binary) << older;
+    const std::string errPath = list.Path("err.txt");
+    const std::string folder = list.Path(".");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (chdir(folder.c_str()) == 0 && freopen(errPath.c_str(), "w", stderr) != nullptr) {
+            execl(BARCODE_ENCODE, BARCODE_ENCODE, "--addresses", LIST.c_str(), "--labels", "-o", "labels.pdf",
+                  static_cast<char *>(nullptr));
+        }
+        _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const auto signalled = std::chrono::steady_clock::now();
+    kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(2));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    EXPECT_EQ(ReadFile(list.Path("labels.pdf")), older);
+    std::set<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, (std::set<std::string>{LIST, "labels.pdf", "err.txt"}));
+    const std::string err = ReadFile(errPath);
+    EXPECT_EQ(err.rfind("interrupted by SIGTERM after line ", 0), 0u) << err;
+    EXPECT_NE(err.find("'labels.pdf' is not written, and a file of that name is left as it was"), std::string::npos)
+        << err;
 }
 
 // -o with {n}: each row's customer barcode in a file named by its line, the very file -t customer writes for the
