@@ -33,7 +33,7 @@ std::string FirstLineOf(const std::string &path)
 }
 
 double RunChild(const std::vector<std::string> &args, const std::string &input, const std::string &errorFile,
-                std::string &failure)
+                std::string &failure, long *peakKilobytes)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -57,6 +57,9 @@ double RunChild(const std::vector<std::string> &args, const std::string &input, 
     if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         failure = args[0] + " failed: " + FirstLineOf(errorFile);
         return -1;
+    }
+    if (peakKilobytes != nullptr) {
+        *peakKilobytes = usage.ru_maxrss;
     }
     return CpuSeconds(usage);
 }

@@ -15,8 +15,8 @@ std::string FirstLineOf(const std::string &path);
 
 // Runs args[0] with args, standard input from input, standard output to /dev/null and standard error into
 // errorFile. The CPU time the child used, or a negative number with the reason in failure when it could not start
-// or did not exit with 0.
+// or did not exit with 0. peakKilobytes, when given, takes the child's peak resident set in KiB.
 double RunChild(const std::vector<std::string> &args, const std::string &input, const std::string &errorFile,
-                std::string &failure);
+                std::string &failure, long *peakKilobytes = nullptr);
 
 } // namespace bench

@@ -1,7 +1,7 @@
 // Address lists to customer barcodes and label sheets: 10,000 addresses extracted by the address library, 1,000
 // labels laid out and written as one PDF by the print library (its size reported as a counter), and the whole
-// program run, barcode-encode --addresses LIST.csv --labels -o labels.pdf, on a list of 1,000 rows, timed by the
-// CPU time the child used.
+// program run, barcode-encode --addresses LIST.csv --labels -o labels.pdf, on lists of 1,000 and 100,000 rows, timed
+// by the CPU time the child used, with its peak resident set.
 #include "ChildProcess.h"
 
 #include "address/address.h"
@@ -75,24 +75,34 @@ void BM_Pdf1000Labels(benchmark::State &state)
 }
 BENCHMARK(BM_Pdf1000Labels)->Unit(benchmark::kMillisecond);
 
-void BM_Program1000Labels(benchmark::State &state)
+// A list of rows made of the worked examples, in folder.
+std::string WriteList(const fs::path &folder, int rows)
 {
-    const fs::path folder = fs::temp_directory_path() / "barcode-labels-bench";
     fs::create_directories(folder);
     const std::string list = (folder / "list.csv").string();
     std::ofstream file(list, std::ios::binary);
     file << "郵便番号,住所,住所2,会社名,氏名\n";
-    for (int i = 0; i < LABELS; ++i) {
+    for (int i = 0; i < rows; ++i) {
         const Row &row = ROWS[static_cast<std::size_t>(i) % ROWS.size()];
         file << row.postalCode << ',' << row.address << ',' << row.address2 << ',' << row.company << ',' << row.name
              << '\n';
     }
-    file.close();
+    return list;
+}
+
+// barcode-encode --labels on a list of rows, timed by its CPU time; the PDF's size and the program's peak resident
+// set as counters.
+void RunLabels(benchmark::State &state, int rows)
+{
+    const fs::path folder = fs::temp_directory_path() / "barcode-labels-bench";
+    const std::string list = WriteList(folder, rows);
     const std::vector<std::string> args = {BARCODE_ENCODE, "--addresses", list,
                                            "--labels",     "-o",          (folder / "labels.pdf").string()};
+    long peakKilobytes = 0;
     for (auto _ : state) {
         std::string failure;
-        const double seconds = bench::RunChild(args, "/dev/null", (folder / "stderr.txt").string(), failure);
+        const double seconds =
+            bench::RunChild(args, "/dev/null", (folder / "stderr.txt").string(), failure, &peakKilobytes);
         if (seconds < 0) {
             state.SkipWithError(failure.c_str());
             break;
@@ -101,9 +111,22 @@ void BM_Program1000Labels(benchmark::State &state)
     }
     std::error_code error;
     state.counters["pdf_bytes"] = static_cast<double>(fs::file_size(folder / "labels.pdf", error));
+    state.counters["peak_rss_mb"] = static_cast<double>(peakKilobytes) / 1024;
     fs::remove_all(folder, error);
 }
+
+void BM_Program1000Labels(benchmark::State &state)
+{
+    RunLabels(state, LABELS);
+}
 BENCHMARK(BM_Program1000Labels)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The sheets are written a page at a time: memory stays within 64 MB however many rows there are.
+void BM_Program100000Labels(benchmark::State &state)
+{
+    RunLabels(state, 100 * LABELS);
+}
+BENCHMARK(BM_Program100000Labels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -1,7 +1,8 @@
 // LayOutLabel on any label: the postal code, two address fields, the company and the name are the bytes up to the
 // first four line feeds and the rest, UTF-8 or not; the first byte also picks the face, the point size, the sheet
-// and whether the label has a barcode. Whatever the text, every line and the barcode stay inside the label and
-// nothing is shrunk to nothing; every few inputs the label is also written as a PDF. A sheet CheckLabels refuses
+// and whether the label has a barcode. Whatever the text, every line and the barcode stay inside the label, and no
+// line is smaller than 6 point (text that fits only smaller is left out); every few inputs the label is also
+// written as a PDF. A sheet CheckLabels refuses
 // is skipped; any other exception ends the run as a finding.
 #include "FuzzCheck.h"
 
@@ -69,10 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
     }
     const barcode::print::LabelLayout layout = barcode::print::LayOutLabel(sheet, label, position, options);
     const std::string what = fields[1];
-    FUZZ_CHECK(layout.textScale > 0 && layout.textScale <= 1, what);
+    FUZZ_CHECK(layout.textScale >= 0 && layout.textScale <= 1, what);
+    FUZZ_CHECK(layout.textScale > 0 || layout.lines.empty(), what);
     for (const barcode::print::LabelLine &line : layout.lines) {
         FUZZ_CHECK(Inside(line.box, layout.label), what);
-        FUZZ_CHECK(line.em > 0, what);
+        FUZZ_CHECK(line.em >= barcode::print::MIN_LABEL_TEXT_POINT * barcode::print::MM_PER_INCH / 72 - 1e-9, what);
     }
     FUZZ_CHECK(layout.barcode.has_value() == !label.customerElements.empty(), what);
     if (layout.barcode) {
