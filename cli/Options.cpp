@@ -759,7 +759,11 @@ Address labels (with --addresses FILE.csv --labels -o FILE.pdf):
                (a company without a name with 御中; none added to a name that
                has one), and under the name the customer barcode with its 2 mm
                quiet zone. A line too long for the label shrinks or wraps; a row
-               without a barcode still gets its label, and is reported
+               without a barcode still gets its label, and is reported. A row
+               whose text fits only below 6 point, or that has a character the
+               face lacks (an emoji), fails and gets no label. The pages are
+               written as the rows are read and -o is replaced only once the
+               file is whole; -o - writes the PDF to standard output
   --paper P    A4 (default), B5 (JIS, 182 x 257 mm) or Letter
   --label WxH  the label's size in millimetres (default 86.4x42.3)
   --grid CxR   labels across and down a sheet (default 2x6)
@@ -789,10 +793,11 @@ Errors go to standard error: a digit error, a too-short EAN text or a character
 Shift_JIS cannot hold with the message the window's error box shows; an input the
 encoder refuses as "refused".
 Exit status: 0 done; 1 not encoded or not written (with --batch: some lines failed;
-with --addresses: some rows failed, or the file could not be read or written);
-2 bad usage; 128 + the signal's number when Ctrl-C (130), SIGTERM or SIGHUP stopped
-it. A stopped batch finishes the line in progress and says how far it got: every
-file it was asked for is then whole or absent.
+with --addresses: some rows failed, the file has no data row, or it could not be
+read or written); 2 bad usage; 128 + the signal's number when Ctrl-C (130), SIGTERM
+or SIGHUP stopped it. A stopped batch finishes the line in progress and says how far
+it got: every file it was asked for is then whole or absent. Stopped --labels
+leaves an older PDF of its -o name as it was.
 
 Examples:
   barcode-encode -t ean 490123456789

@@ -361,7 +361,10 @@ private:
 };
 
 // The labels on as many pages as they need, as one PDF. Each character's outline is written once and drawn
-// wherever it stands. Raises what LayOutLabel raises, and std::runtime_error when the face cannot be read.
+// wherever it stands. A label is drawn as LayOutLabel lays it out: one whose text fits only below
+// MIN_LABEL_TEXT_POINT has its barcode alone, and a character the face lacks is its empty box; a caller that would
+// rather leave such labels out lays them out first. Raises what LayOutLabel raises, and std::runtime_error when the
+// face cannot be read.
 std::string LabelsPdf(const LabelSheet &sheet, const std::vector<AddressLabel> &labels, const LabelOptions &options);
 // The same from labels LayOutLabel has laid out on this sheet with these options, for a caller that looked at the
 // layouts first (which labels were shrunk) and need not lay them out again.
