@@ -10,6 +10,7 @@
 #include "cli/Interrupt.h"
 #include "cli/LineReader.h"
 
+#include "address/Characters.h"
 #include "address/address.h"
 #include "programs/Request.h"
 
@@ -224,6 +225,9 @@ public:
         return fault.empty() ? fault : "column " + std::to_string(column + 1) + ": " + fault;
     }
 
+    // The line that made the file Shift_JIS, as Field adds it to a failure, or empty.
+    const std::string &DecidedBy() const { return encoding_.decidedBy; }
+
 private:
     FileEncoding encoding_;
     ShiftJisDecoder shiftJis_;
@@ -286,9 +290,9 @@ Columns ColumnsNamed(const std::vector<std::string> &names, const std::string &f
 }
 
 // The header's names and the options decide the columns; --address-column takes the address from that column
-// alone.
+// alone. decidedBy is FieldDecoder::DecidedBy().
 Columns ColumnsOf(const std::vector<std::string> &names, std::size_t count, const Options &options,
-                  const std::string &file)
+                  const std::string &file, const std::string &decidedBy)
 {
     Columns columns;
     if (options.header) {
@@ -306,15 +310,19 @@ Columns ColumnsOf(const std::vector<std::string> &names, std::size_t count, cons
         address = ChosenColumn("--address-column", *options.addressColumn, names, count, file);
         columns.at[static_cast<std::size_t>(Column::Address2)] = NONE;
     }
+    // A UTF-8 header read as Shift_JIS names nothing: the line that made the file Shift_JIS is named with it.
+    const std::string encodingNote = decidedBy.empty() ? decidedBy : "; " + decidedBy;
     if (postalCode == NONE) {
         throw UsageError("the header of '" + file +
                          "' names no postal code column (郵便番号, postal code, postcode or zip); name one, or "
-                         "choose it with --postal-column N|NAME");
+                         "choose it with --postal-column N|NAME" +
+                         encodingNote);
     }
     if (address == NONE) {
         throw UsageError("the header of '" + file +
                          "' names no address column (住所, 住所1, address or address1); name one, or choose it "
-                         "with --address-column N|NAME");
+                         "with --address-column N|NAME" +
+                         encodingNote);
     }
     return columns;
 }
@@ -508,28 +516,6 @@ std::string PrintedPostalCode(const RowResult &row)
 // row is named, so that its label is looked at before it is stuck on.
 constexpr double SHRINK_NOTED = 0.6;
 
-// A code point as UTF-8.
-std::string Utf8Of(char32_t c)
-{
-    std::string bytes;
-    if (c < 0x80) {
-        bytes += static_cast<char>(c);
-    } else if (c < 0x800) {
-        bytes += static_cast<char>(0xC0 | (c >> 6));
-        bytes += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        bytes += static_cast<char>(0xE0 | (c >> 12));
-        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        bytes += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        bytes += static_cast<char>(0xF0 | (c >> 18));
-        bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        bytes += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return bytes;
-}
-
 // A character as a message names it: itself and its code point, "😀 (U+1F600)"; a control character by its code
 // point alone, which a terminal would act on instead of showing.
 std::string CharacterName(char32_t c)
@@ -537,7 +523,7 @@ std::string CharacterName(char32_t c)
     char point[16];
     std::snprintf(point, sizeof point, "U+%04X", static_cast<unsigned>(c));
     const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
-    return control ? std::string(point) : Utf8Of(c) + " (" + point + ")";
+    return control ? std::string(point) : barcode::address::EncodeUtf8(std::u32string_view(&c, 1)) + " (" + point + ")";
 }
 
 // Why a label cannot be printed as its row says, or empty: a character the face has no glyph for would print as an
@@ -693,12 +679,13 @@ int EncodeAddresses(const Options &options, std::FILE *out, std::FILE *err)
     // postal code or address is bad usage first.
     if (!more) {
         if (options.header) {
-            ColumnsOf(names, names.size(), options, file);
+            ColumnsOf(names, names.size(), options, file, decoder.DecidedBy());
         }
         std::fprintf(err, "'%s' has no data row: nothing is written\n", file.c_str());
         return 1;
     }
-    const Columns columns = ColumnsOf(names, options.header ? names.size() : record.fields.size(), options, file);
+    const Columns columns =
+        ColumnsOf(names, options.header ? names.size() : record.fields.size(), options, file, decoder.DecidedBy());
     RowOutput output(out, err);
     std::optional<LabelSheets> sheets;
     if (options.labels) {

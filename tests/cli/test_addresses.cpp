@@ -351,6 +351,11 @@ const std::vector<UsageCase> &UsageCases()
     static const std::vector<UsageCase> cases = {
         {"no postal code column", "氏名,住所\n", {}, "the header of 'list.csv' names no postal code column"},
         {"no address column", ShiftJis("郵便番号,氏名\n"), {}, "the header of 'list.csv' names no address column"},
+        // This UTF-8 header happens to convert as Shift_JIS too, into names that mean nothing.
+        {"a UTF-8 header read as Shift_JIS for one row",
+         "郵便番号,住所,氏名\n" + ShiftJis("110-0016,東京都台東区台東5-6-3,台東 花子\n"),
+         {},
+         "choose it with --postal-column N|NAME; line 2 is not valid UTF-8, so the file is read as Shift_JIS"},
         {"a column named twice", "郵便番号,住所,zip\n", {}, "names two postal code columns, 1 and 3"},
         {"a column number past the header",
          "郵便番号,住所\n",
