@@ -37,6 +37,9 @@ namespace {
 constexpr std::size_t MAX_FILE_BYTES = std::size_t(1) << 30;
 constexpr std::string_view MAX_FILE_TEXT = "1 GiB";
 constexpr std::size_t READ_BLOCK = std::size_t(1) << 20;
+// A field longer than this is no postal code, address or name: a label holds a few hundred characters at its least
+// size, and a field of megabytes, read as an address, would cost many times its size in memory.
+constexpr std::size_t MAX_FIELD_BYTES = std::size_t(1) << 16;
 // Output goes to the system in pieces of about this size; the errors of the same rows go with it.
 constexpr std::size_t FLUSH_BYTES = std::size_t(1) << 16;
 // The exit status of a run a signal stopped is this plus the signal's number, as a shell reports a killed program.
@@ -209,6 +212,10 @@ public:
             return {};
         }
         const std::string &bytes = record.fields[column];
+        if (bytes.size() > MAX_FIELD_BYTES) {
+            return "column " + std::to_string(column + 1) + " holds " + std::to_string(bytes.size()) +
+                   " bytes, more than the " + std::to_string(MAX_FIELD_BYTES) + " a field of an address list takes";
+        }
         std::string fault;
         if (encoding_.encoding == TextEncoding::ShiftJis) {
             fault = shiftJis_.Decode(bytes, text);

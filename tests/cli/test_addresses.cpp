@@ -240,6 +240,13 @@ const std::vector<ListCase> &BadRows()
          "",
          "cannot read the header of 'list.csv', line 1: no line end follows it, so no row can be told from it; a "
          "row ends with CRLF, LF or CR\n"},
+        // A field of megabytes is no address: refused before it is read as one, at any size past 64 KiB.
+        {"a field longer than an address list takes",
+         "郵便番号,住所\n100-0013," + std::string(65537, '1') + "\n100-0013,1丁目3番2号\n",
+         {},
+         1,
+         "\n10000131-3-2\n",
+         "line 2: column 2 holds 65537 bytes, more than the 65536 a field of an address list takes\n1 row(s) failed\n"},
         {"a quote never closed ends the list",
          "郵便番号,住所\n080-0831,北海道帯広市稲田町南七線 西28\n\"623-0011,京都府\n100-0013,1丁目3番2号\n",
          {},
