@@ -606,6 +606,9 @@ public:
         return file_->Commit();
     }
 
+    // Whether the file cannot be written, so that the rows stop at once and Write says why.
+    bool Failed() const { return file_ && file_->Failed(); }
+
     // What a run stopped before Write says of the file.
     std::string Unwritten() const
     {
@@ -638,7 +641,7 @@ bool HandRow(const Options &options, long long line, const RowResult &row, RowOu
              std::optional<LabelSheets> &sheets)
 {
     if (sheets) {
-        return output.Done(line, sheets->Add(line, row, output));
+        return output.Done(line, sheets->Add(line, row, output)) && !sheets->Failed();
     }
     if (!options.output) {
         return output.AddLine(line, row);

@@ -37,6 +37,8 @@ public:
 
     // Once a write has failed, the rest are dropped: Commit reports the first failure.
     void Write(std::string_view bytes);
+    // Whether the file could not be opened or a write has failed: what is still to come would be lost.
+    bool Failed() const { return error_ != 0; }
     // Puts the file in place. Returns empty, or the message that says why it is not written: "cannot write 'PATH':
     // REASON".
     std::string Commit();

@@ -502,10 +502,12 @@ TEST(AddressLabels, CrLineEndsGiveALabelARow)
 // A sheet that cannot be written leaves nothing behind and fails the run; so does a list with no row to print.
 TEST(AddressLabels, NoSheetIsWrittenWhenThereIsNothingOrNowhereToWrite)
 {
-    const AddressList list("郵便番号,住所\n" + EXAMPLE_ROWS);
+    // A sheet that cannot be written stops the rows at the first label: the row without a postal code after it is
+    // never reached, and the run says only what must be mended.
+    const AddressList list("郵便番号,住所\n" + EXAMPLE_ROWS + ",1丁目3番2号\n");
     const ToolRun unwritable = list.Run({"--labels", "-o", "missing/labels.pdf"});
     EXPECT_EQ(unwritable.status, 1);
-    EXPECT_NE(unwritable.err.find("cannot write 'missing/labels.pdf'"), std::string::npos) << unwritable.err;
+    EXPECT_EQ(unwritable.err, "cannot write 'missing/labels.pdf': No such file or directory\n");
     const AddressList empty("郵便番号,住所\n");
     const ToolRun nothing = empty.Run({"--labels", "-o", "labels.pdf"});
     EXPECT_EQ(nothing.status, 1);
