@@ -699,6 +699,21 @@ TEST(BatchWrites, PermissionsDecideAsForAnyWrite)
     EXPECT_EQ(fs::directory_iterator(locked)->path(), inLocked) << "the folder took a new file";
 }
 
+// Runs row as the unprivileged tool user with target holding old, in locked, a folder that takes no new file; a
+// fileSizeLimit above 0 makes the disk too full for more than that many bytes.
+Outcome RunOverOldFile(const Folder &folder, const fs::path &locked, const std::string &target, const std::string &old,
+                       const TooLargeCase &row, rlim_t fileSizeLimit)
+{
+    fs::permissions(locked, fs::perms::owner_all);
+    WriteFile(target, old);
+    GiveToToolUser(folder);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    Launch launch{row.args, row.input};
+    launch.fileSizeLimit = fileSizeLimit;
+    launch.unprivileged = true;
+    return RunTool(launch, folder);
+}
+
 // A file rewritten in place, in a folder that takes no new file, on a disk too full for the new symbol: refused
 // before the old file is touched, for one DATA and in a batch.
 TEST(BatchWrites, RewriteInPlaceWithoutRoomKeepsTheOldFile)
@@ -711,14 +726,7 @@ TEST(BatchWrites, RewriteInPlaceWithoutRoomKeepsTheOldFile)
     const std::string old = "the file as it was, shorter than the new symbol";
     for (const TooLargeCase &row : TooLargeCases(locked)) {
         SCOPED_TRACE(row.name);
-        fs::permissions(locked, fs::perms::owner_all);
-        WriteFile(target, old);
-        GiveToToolUser(folder);
-        fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-        Launch launch{row.args, row.input};
-        launch.fileSizeLimit = 256;
-        launch.unprivileged = true;
-        const Outcome outcome = RunTool(launch, folder);
+        const Outcome outcome = RunOverOldFile(folder, locked, target, old, row, 256);
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(outcome.err, row.err);
         EXPECT_EQ(ReadFile(target), old);
@@ -742,13 +750,7 @@ TEST(BatchWrites, RewriteInPlaceOverALongerFileLeavesNoTail)
     const std::string target = (locked / "1.svg").string();
     for (const TooLargeCase &row : TooLargeCases(locked)) {
         SCOPED_TRACE(row.name);
-        fs::permissions(locked, fs::perms::owner_all);
-        WriteFile(target, old);
-        GiveToToolUser(folder);
-        fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-        Launch launch{row.args, row.input};
-        launch.unprivileged = true;
-        const Outcome outcome = RunTool(launch, folder);
+        const Outcome outcome = RunOverOldFile(folder, locked, target, old, row, 0);
         EXPECT_EQ(outcome.status, 0) << outcome.err;
         const std::string written = ReadFile(target);
         EXPECT_EQ(written.size(), symbol.size());
