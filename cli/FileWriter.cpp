@@ -1,6 +1,6 @@
-// Whole-file and piecewise writes with POSIX calls. A new file and a temporary one are made with O_EXCL, so that an existing
-// file is never taken for either; the temporary file lies beside its target, on the same file system, so that the
-// rename is atomic. A batch into an empty folder makes only new files, which need neither a temporary name nor a
+// Whole-file and piecewise writes with POSIX calls. A new file and a temporary one are made with O_EXCL, so that an
+// existing file is never taken for either; the temporary file lies beside its target, on the same file system, so that
+// the rename is atomic. A batch into an empty folder makes only new files, which need neither a temporary name nor a
 // rename: the two cost a third of a small file's writing. The data is not synced to the disk: a batch writes
 // thousands of files, and what it must never leave is a truncated file under the target's name. A file written a
 // piece at a time takes seconds, and a signal may stop it: it always goes under a temporary name, new or not.
