@@ -1,7 +1,9 @@
 // The characters an address is written in, as the extraction sees them: UTF-8 in and out, the full-width forms
-// folded to the half-width ones the barcode knows, and kanji numerals read as numbers. The standard library only.
+// folded to the half-width ones the barcode knows, and kanji numerals read as numbers; and whether a text can be
+// taken as typed UTF-8 at all. The standard library only.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,15 @@ namespace barcode::address {
 // reads as characters the extraction skips.
 std::u32string DecodeUtf8(std::string_view text);
 std::string EncodeUtf8(std::u32string_view text);
+
+// Why a text cannot be taken as typed, or empty when it can: a NUL (never typed, and no command-line argument can
+// hold one), or bytes that are not UTF-8 (such as a Latin-1 or UTF-16 file). Strict where DecodeUtf8 is lenient:
+// overlong forms, surrogates and code points past U+10FFFF are faults. "not valid UTF-8 (byte N)", from 1.
+std::string TextFault(std::string_view text);
+
+// Where TextFault finds its fault: the offset of the NUL or of the byte that starts no UTF-8 character; npos when it
+// finds none.
+std::size_t TextFaultAt(std::string_view text);
 
 // Full-width digits, letters and signs as their ASCII forms, the ideographic space as a blank, and the dashes
 // that are typed for a hyphen as '-'. The long vowel mark ー is kana, not a dash, and stays.

@@ -12,10 +12,10 @@
 #include "cli/Progress.h"
 
 #include "address/Characters.h"
+#include "address/CodePage.h"
 #include "gs1/gs1.h"
 #include "programs/ReportText.h"
 #include "programs/Request.h"
-#include "programs/ShiftJis.h"
 
 #include <algorithm>
 #include <array>
@@ -58,7 +58,7 @@ bool IsNumeric(const Options &options)
 // left for the encoder to refuse.
 std::string EncoderData(const Options &options, std::string_view data)
 {
-    if (!IsNumeric(options) || programs::IsAscii(data) || !LineFault(data).empty()) {
+    if (!IsNumeric(options) || barcode::address::IsAscii(data) || !barcode::address::TextFault(data).empty()) {
         return std::string(data);
     }
     std::u32string text = barcode::address::DecodeUtf8(data);
@@ -142,7 +142,7 @@ std::string RefusedLine(const LineChunk &chunk, const LineChunk::Line &line)
     if (line.tooLong) {
         return "longer than " + std::to_string(MAX_LINE_BYTES) + " bytes, the longest line a batch takes";
     }
-    return LineFault(chunk.TextOf(line));
+    return barcode::address::TextFault(chunk.TextOf(line));
 }
 
 // One line of a batch: its element string, or an empty line when it fails, appended to out; or its image file

@@ -66,12 +66,4 @@ private:
     int readError_ = 0;
 };
 
-// Why a line cannot be encoded at all, or empty when it can be tried: a NUL (the text was not typed, and no DATA
-// argument can hold one), or bytes that are not UTF-8 (such as a Latin-1 or UTF-16 file).
-std::string LineFault(std::string_view line);
-
-// Where LineFault finds its fault: the offset of the NUL or of the byte that starts no UTF-8 character; npos when it
-// finds none.
-std::size_t LineFaultAt(std::string_view line);
-
 } // namespace cli

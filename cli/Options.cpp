@@ -107,7 +107,7 @@ ColumnChoice ColumnOf(std::string_view option, std::string_view text)
 
 TextEncoding EncodingOf(std::string_view text)
 {
-    const std::optional<TextEncoding> encoding = EncodingNamed(text);
+    const std::optional<TextEncoding> encoding = barcode::address::EncodingNamed(text);
     if (!encoding) {
         throw UsageError("unknown encoding '" + std::string(text) + "': use utf-8 or shift_jis (also cp932 or sjis)");
     }

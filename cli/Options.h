@@ -1,8 +1,7 @@
 // barcode-encode's command line: what the user asked for, checked against what each symbology takes.
 #pragma once
 
-#include "cli/CodePage.h"
-
+#include "address/address_list.h"
 #include "print/print.h"
 
 #include <optional>
@@ -25,13 +24,9 @@ enum class Form { None, Gs1_128, Itf14, PaymentSlip };
 // How ITF-14's bearer bars are drawn: a frame round the symbol and its quiet zones, bars above and below, or none.
 enum class Bearer { Frame, TopAndBottom, None };
 
-// A column of an address list chosen on the command line: by its number from 1, or by its name in the header row.
-struct ColumnChoice
-{
-    // 0 when chosen by name.
-    int number = 0;
-    std::string name;
-};
+// An address list's encoding and the columns chosen on the command line, as the address library reads the list.
+using barcode::address::ColumnChoice;
+using barcode::address::TextEncoding;
 
 struct Options
 {

@@ -1,7 +1,9 @@
-// Conversion of the window's Unicode texts to Shift_JIS bytes through the C library's code page 932 converter.
+// Conversion of the window's Unicode texts to Shift_JIS bytes through the C library's code page 932 converter, by
+// the address layer's conversion loop, the one an address list in Shift_JIS is read with.
 #include "programs/ShiftJis.h"
 
-#include <cerrno>
+#include "address/CodePage.h"
+
 #include <cstdio>
 #include <iconv.h>
 
@@ -79,44 +81,16 @@ std::string AsciiOnly(std::string_view utf8)
 
 } // namespace
 
-bool IsAscii(std::string_view text)
-{
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
-
 EShiftJisError::EShiftJisError(std::string character)
     : std::runtime_error("'" + character + "' は Shift_JIS で表せない文字です"), character_(std::move(character))
 {
-}
-
-std::size_t ConvertWith(iconv_t cd, std::string_view in, std::string &out)
-{
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    char buffer[256];
-    char *next = const_cast<char *>(in.data());
-    std::size_t left = in.size();
-    while (left > 0) {
-        char *dst = buffer;
-        std::size_t room = sizeof buffer;
-        const bool failed = iconv(cd, &next, &left, &dst, &room) == static_cast<std::size_t>(-1) && errno != E2BIG;
-        out.append(buffer, static_cast<std::size_t>(dst - buffer));
-        if (failed) {
-            return static_cast<std::size_t>(next - in.data());
-        }
-    }
-    return in.size();
 }
 
 // ASCII is its own code page 932 form, byte for byte, so the common all-ASCII text needs no converter: a batch of
 // a million lines is not a million converter openings.
 std::string Utf8ToShiftJis(std::string_view utf8)
 {
-    if (IsAscii(utf8)) {
+    if (barcode::address::IsAscii(utf8)) {
         return std::string(utf8);
     }
     const Converter converter;
@@ -124,7 +98,7 @@ std::string Utf8ToShiftJis(std::string_view utf8)
         return AsciiOnly(utf8);
     }
     std::string out;
-    const std::size_t stopped = ConvertWith(converter.get(), utf8, out);
+    const std::size_t stopped = barcode::address::ConvertWith(converter.get(), utf8, out);
     if (stopped < utf8.size()) {
         throw EShiftJisError(NameCharacter(utf8.substr(stopped)));
     }

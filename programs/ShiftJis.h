@@ -2,9 +2,6 @@
 // Shift_JIS (code page 932), so every field is turned into those bytes before its length or first character is read.
 #pragma once
 
-#include <iconv.h>
-
-#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,12 +24,5 @@ private:
 // The code page 932 bytes of a UTF-8 text. Raises EShiftJisError at the first character code page 932 cannot
 // represent, rather than dropping or replacing it, so nothing is ever encoded that the user did not type.
 std::string Utf8ToShiftJis(std::string_view utf8);
-
-// Converts the whole of in with cd, from its initial state, appending the result to out. Returns in.size() when all
-// of it converted, or the offset of the first byte that did not.
-std::size_t ConvertWith(iconv_t cd, std::string_view in, std::string &out);
-
-// True when every byte of text is ASCII (below 0x80): the same in UTF-8 and in Shift_JIS.
-bool IsAscii(std::string_view text);
 
 } // namespace programs

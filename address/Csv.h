@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cli {
+namespace barcode::address {
 
 struct CsvRecord
 {
@@ -47,4 +47,4 @@ private:
 // The line, from 1, that the byte at offset stands on, every line end counted as the reader counts it.
 long long LineOf(std::string_view text, std::size_t offset);
 
-} // namespace cli
+} // namespace barcode::address

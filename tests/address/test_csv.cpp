@@ -1,6 +1,6 @@
-// The CSV reader of --addresses on its own: records and their first lines, quotes, line ends and the faults it
+// The CSV reader of address lists on its own: records and their first lines, quotes, line ends and the faults it
 // reports. Expected records are written out by hand from RFC 4180's rules and from what spreadsheets save.
-#include "cli/Csv.h"
+#include "address/Csv.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ struct CsvCase
     std::vector<std::string> records;
 };
 
-std::string Written(const cli::CsvRecord &record)
+std::string Written(const barcode::address::CsvRecord &record)
 {
     std::string text = std::to_string(record.line) + ":";
     for (std::size_t i = 0; i < record.fields.size(); ++i) {
@@ -63,8 +63,8 @@ TEST(CsvReader, Records)
 {
     for (const CsvCase &row : CSV_CASES) {
         SCOPED_TRACE(row.name);
-        cli::CsvReader reader(row.text);
-        cli::CsvRecord record;
+        barcode::address::CsvReader reader(row.text);
+        barcode::address::CsvRecord record;
         std::vector<std::string> records;
         while (reader.Next(record)) {
             records.push_back(Written(record));
@@ -90,8 +90,8 @@ TEST(CsvReader, RecordsKnowWhetherALineEndClosesThem)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        cli::CsvReader reader(row.text);
-        cli::CsvRecord record;
+        barcode::address::CsvReader reader(row.text);
+        barcode::address::CsvRecord record;
         std::vector<bool> ended;
         while (reader.Next(record)) {
             ended.push_back(record.ended);
@@ -111,15 +111,15 @@ TEST(CsvReader, LineOfAByte)
     } rows[] = {{0, 1}, {3, 2}, {5, 3}, {7, 4}, {9, 4}, {10, 5}};
     for (const auto &row : rows) {
         SCOPED_TRACE(row.offset);
-        EXPECT_EQ(cli::LineOf(text, row.offset), row.line);
+        EXPECT_EQ(barcode::address::LineOf(text, row.offset), row.line);
     }
 }
 
 // A record read into a record that held a longer one, with a fault, keeps nothing of it.
 TEST(CsvReader, ReusedRecordStartsEmpty)
 {
-    cli::CsvReader reader("\"a\"x,b,c\nd\n");
-    cli::CsvRecord record;
+    barcode::address::CsvReader reader("\"a\"x,b,c\nd\n");
+    barcode::address::CsvRecord record;
     ASSERT_TRUE(reader.Next(record));
     ASSERT_TRUE(reader.Next(record));
     EXPECT_EQ(Written(record), "2:d");

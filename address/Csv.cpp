@@ -1,10 +1,10 @@
 // Reading comma-separated values: a record is read field by field, each field either plain (up to the next comma or
 // line end) or quoted (up to the quote that is not doubled).
-#include "cli/Csv.h"
+#include "address/Csv.h"
 
 #include <algorithm>
 
-namespace cli {
+namespace barcode::address {
 
 namespace {
 
@@ -116,4 +116,4 @@ bool CsvReader::Next(CsvRecord &record)
     }
 }
 
-} // namespace cli
+} // namespace barcode::address
