@@ -122,6 +122,14 @@ seed address Line '080-0831\n北海道帯広市稲田町南七線 西28'
 seed address FullWidth '１１０－００１６\n東京都台東区台東５－６－３ ＡＢＣビル１０Ｆ'
 seed address NoAddress '100-0013'
 
+# address_list: a byte of how the list is read (0 with a header and the bytes' encoding, 1 without a header, 4 as
+# Shift_JIS), then the file.
+seed address_list Header '\x00郵便番号,住所,氏名\n100-0013,1丁目3番2号 郵便プラザ503室,郵便 太郎\n\n,,\n080-0831,西28\n'
+seed address_list NoHeader '\x01100-0013,1丁目3番2号\r198-0036,十一丁目六番地一号\r'
+seed address_list ShiftJisRows '\x00zip,address\r\n100-0013,1\x92\x9a\x96\xda3-2\r\n623-0011,\x82\r\n'
+seed address_list Quotes '\x04"zip","address"\n"100-0013","1-3-2\n503"\n"x"y,"z\n'
+seed address_list BadHeader '\x00zip,zip,address\n1,2,3\n'
+
 # The first byte: bits 0-1 the point size (8, 9, 10, 11.5), 2-3 the label's place, 4 the small labels, 5 a barcode,
 # 6 IPA Mincho, 7 the PDF written too.
 seed labels EveryField '\x22100-0013\n東京都千代田区霞が関1丁目3番2号\n郵便プラザ503室\n日本郵便株式会社\n郵便 太郎'

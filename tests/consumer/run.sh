@@ -6,9 +6,10 @@
 #   2. pkg-config against the same prefix;
 #   3. find_package and pkg-config against the contents of BUILD/packages/*.deb, unpacked with dpkg-deb -x;
 #      barcode-encode --version and --help, and barcode-test --version, run from the unpacked packages.
-# Each way builds two programs: one on the encoders alone (BarcodeTest::barcode, barcodetest), one that writes an
+# Each way builds three programs: one on the encoders alone (BarcodeTest::barcode, barcodetest), one that writes an
 # EAN-13 as PNG and SVG with the print library (BarcodeTest::print, barcodetest-print), whose files zxing-cpp must
-# read back as the EAN-13 they hold. Both libraries must export what their headers declare and nothing else.
+# read back as the EAN-13 they hold, and one that reads an address list in Shift_JIS with the address library
+# (BarcodeTest::address, barcodetest-address). Both libraries must export what their headers declare and nothing else.
 # Nothing is installed on the machine: all of it happens in one temporary folder, removed at the end.
 # Usage: tests/consumer/run.sh BUILD
 set -euo pipefail
@@ -77,6 +78,8 @@ with_cmake() { # prefix, name
     run_consumer "$tree/print_consumer" "$libraries" 2 "$tree/ean13.png" "$tree/ean13.svg"
     check_symbol_files "$tree/ean13" "$tree/read_png"
     say "$2: find_package(BarcodeTest), BarcodeTest::print, EAN-13 as PNG and SVG read back: passed"
+    run_consumer "$tree/address_consumer" "$libraries" 1
+    say "$2: find_package(BarcodeTest), BarcodeTest::address, an address list in Shift_JIS: passed"
 }
 
 # The reader is built by the first project, against the installed prefix; it links none of ours.
@@ -102,6 +105,13 @@ with_pkg_config() { # prefix, name
     run_consumer "$work/$2-print" "$libraries" 2 "$work/$2.png" "$work/$2.svg"
     check_symbol_files "$work/$2" "$reader"
     say "$2: pkg-config barcodetest-print, EAN-13 as PNG and SVG read back: passed"
+    flags=$(PKG_CONFIG_LIBDIR=$search pkg-config --cflags --libs barcodetest-address) ||
+        fail "$2: pkg-config finds no barcodetest-address in $libraries/pkgconfig"
+    # shellcheck disable=SC2086 # the flags are words
+    c++ -std=c++17 "$here/address_consumer.cpp" $flags -o "$work/$2-address" ||
+        fail "$2: building with pkg-config flags '$flags'"
+    run_consumer "$work/$2-address" "$libraries" 1
+    say "$2: pkg-config barcodetest-address, an address list in Shift_JIS: passed"
 }
 
 # A library exports what its header declares and nothing else: its helpers and the standard library's templates it
