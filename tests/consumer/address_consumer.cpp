@@ -1,7 +1,8 @@
 // An outside program on the installed address library: the README's address list read through
-// <barcodetest/address_list.h>, in Shift_JIS as Excel in Japan saves it, and the error a list without its columns
-// raises, caught by its type.
+// <barcodetest/address_list.h>, in Shift_JIS as Excel in Japan saves it, its row's data handed to the encoder library
+// as a customer barcode, and the error a list without its columns raises, caught by its type.
 #include <barcodetest/address_list.h>
+#include <barcodetest/barcode.h>
 
 #include <cstdio>
 #include <string>
@@ -31,6 +32,11 @@ int main()
     } catch (const barcode::address::ColumnError &error) {
         std::printf("%s\n", error.what());
     }
-    std::printf("address list: %s\n", row.data.c_str());
+    const std::string elements = barcode::EncodeCustomer(row.data);
+    if (elements.empty()) {
+        std::fputs("the row's customer barcode has no bars\n", stderr);
+        return 1;
+    }
+    std::printf("address list: %s: %s\n", row.data.c_str(), elements.c_str());
     return 0;
 }
