@@ -2,7 +2,7 @@
 // data the customer barcode encoder takes (barcode::EncodeCustomer) by the extraction rules of Japan Post's barcode
 // manual: the postal code's 7 digits, then the address number part, such as "1000013" and "1-3-2-503".
 //
-// A layer above the encoder library; the standard library only. Texts are UTF-8.
+// A layer above the encoder library; the extraction needs the standard library only. Texts are UTF-8.
 #pragma once
 
 #include <stdexcept>
