@@ -100,6 +100,7 @@ public:
     // as its path. Raises ListError when the list cannot be read, ColumnError when its columns cannot be found.
     AddressList(std::string bytes, std::string name, const ListOptions &options);
     ~AddressList();
+    // A list moved from is only assigned to or destroyed.
     AddressList(AddressList &&other) noexcept;
     AddressList &operator=(AddressList &&other) noexcept;
 
