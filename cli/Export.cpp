@@ -27,16 +27,8 @@ barcode::print::BearerBars BearerBarsOf(Bearer bearer)
 
 std::string FormFile(const Options &options, const FormSymbol &form)
 {
-    barcode::print::Options size = options.size;
-    if (options.form == Form::Itf14) {
-        size.bearerBars = BearerBarsOf(options.bearer);
-    }
-    const barcode::print::Symbol symbol =
-        form.addOnElements.empty()
-            ? barcode::print::LayOut(static_cast<barcode::print::Symbology>(options.symbology), form.elements,
-                                     form.text, size)
-            : barcode::print::LayOutWithAddOn(form.elements, form.text, form.addOnElements, form.addOnText, size);
-    return barcode::print::File(symbol, options.format);
+    return barcode::print::File(
+        barcode::symbols::LayOutForm(options.form, form, options.size, BearerBarsOf(options.bearer)), options.format);
 }
 
 } // namespace

@@ -4,19 +4,14 @@
 
 #include "cli/Options.h"
 
-#include <string>
+#include "symbols/symbols.h"
+
 #include <string_view>
 
 namespace cli {
 
-// What a form makes of one data text: the element string, the text under the symbol and, for EAN, the add-on's.
-struct FormSymbol
-{
-    std::string elements;
-    std::string text;
-    std::string addOnElements;
-    std::string addOnText;
-};
+using barcode::symbols::ElementLine;
+using barcode::symbols::FormSymbol;
 
 // Whether a form makes the symbol of data: a form's type, or -t ean with a "+" in data.
 bool TakesForm(const Options &options, std::string_view data);
@@ -24,8 +19,5 @@ bool TakesForm(const Options &options, std::string_view data);
 // The symbol of data by its form. Raises barcode::gs1::Gs1Error for data the form refuses, and what the encoders
 // raise (barcode::EConvertError).
 FormSymbol EncodeForm(const Options &options, std::string_view data);
-
-// The element string written for a form without -o: an add-on's after the main symbol's, a blank between.
-std::string ElementLine(const FormSymbol &symbol);
 
 } // namespace cli

@@ -23,55 +23,23 @@
 namespace cli {
 namespace {
 
-// The -t names, in the order of the window's CB01.
-constexpr std::array<std::string_view, programs::SYMBOLOGY_COUNT> TYPE_NAMES = {"ean", "code39", "code128",
-                                                                                "nw7", "itf",    "customer"};
-
 constexpr int MAX_MAGNIFICATION = 4;
 // More threads than any machine this runs on has cores; each holds a few chunks of lines and their results.
 constexpr int MAX_JOBS = 256;
 // The widest module or bar taken, in millimetres; anything wider is a typing error rather than a barcode.
 constexpr double MAX_X_MM = 100.0;
 constexpr double MAX_HEIGHT_MM = 1000.0;
-constexpr double ITF14_WIDE_RATIO = 2.5;
-constexpr double ITF14_MIN_X_MM = 0.495;
-constexpr double ITF14_MIN_HEIGHT_MM = 31.75;
 // The highest column number --postal-column and --address-column take: far more columns than any address list has.
 constexpr int MAX_COLUMN = 10000;
 
-// The -t names of the GS1 forms, and the encoder each one's input is for.
-struct FormType
-{
-    std::string_view name;
-    Form form;
-    programs::Symbology symbology;
-};
-
-constexpr std::array<FormType, 3> FORM_TYPES = {{
-    {"gs1-128", Form::Gs1_128, programs::Symbology::Code128},
-    {"itf14", Form::Itf14, programs::Symbology::Itf},
-    {"payment", Form::PaymentSlip, programs::Symbology::Code128},
-}};
-
-constexpr std::string_view TYPE_LIST = "ean, code39, code128, nw7, itf, customer, gs1-128, itf14 or payment";
-
 void ApplyType(std::string_view name, Options &options)
 {
-    for (std::size_t i = 0; i < TYPE_NAMES.size(); ++i) {
-        if (TYPE_NAMES[i] == name) {
-            options.symbology = static_cast<int>(i);
-            options.form = Form::None;
-            return;
-        }
+    const std::optional<barcode::symbols::Type> type = barcode::symbols::TypeNamed(name);
+    if (!type) {
+        throw UsageError("unknown type '" + std::string(name) + "': use " + std::string(barcode::symbols::TYPE_LIST));
     }
-    for (const FormType &type : FORM_TYPES) {
-        if (type.name == name) {
-            options.symbology = static_cast<int>(type.symbology);
-            options.form = type.form;
-            return;
-        }
-    }
-    throw UsageError("unknown type '" + std::string(name) + "': use " + std::string(TYPE_LIST));
+    options.symbology = static_cast<int>(type->symbology);
+    options.form = type->form;
 }
 
 // Characters of a UTF-8 text, counted by the bytes that do not continue a character.
@@ -288,39 +256,6 @@ void ApplyPreset(const Given &given, Options &options)
     options.stop = given.stop.value_or(preset.stopText);
 }
 
-// The whole number of dots that is at least millimetres at dpi.
-int DotsAtLeast(double millimetres, int dpi)
-{
-    return static_cast<int>(std::ceil(millimetres * dpi / barcode::print::MM_PER_INCH - 1e-9));
-}
-
-// The forms' printed sizes where none is given: for the payment slip the widest module that keeps the symbol and
-// its 2.54 mm quiet zones within 60 mm, and bars 10 mm high, by GS1 Japan's guideline; for ITF-14 the narrowest
-// module GS1 allows, 0.495 mm, bars 31.75 mm high and wide elements 2.5 times the narrow, its target.
-void ApplyFormSize(const Given &given, Options &options)
-{
-    barcode::print::Options &size = options.size;
-    const bool moduleGiven = given.xDim || given.magnification;
-    if (options.form == Form::PaymentSlip) {
-        if (!moduleGiven) {
-            size.moduleDots = std::max(
-                1, static_cast<int>(barcode::gs1::PAYMENT_SLIP_MAX_MODULE_MM * size.dpi / barcode::print::MM_PER_INCH));
-        }
-        if (!given.height) {
-            size.barHeightDots = DotsAtLeast(barcode::gs1::PAYMENT_SLIP_MIN_HEIGHT_MM, size.dpi);
-        }
-        size.minQuietZoneDots = DotsAtLeast(barcode::gs1::PAYMENT_SLIP_QUIET_ZONE_MM, size.dpi);
-    } else if (options.form == Form::Itf14) {
-        if (!moduleGiven) {
-            size.moduleDots = DotsAtLeast(ITF14_MIN_X_MM, size.dpi);
-        }
-        if (!given.height) {
-            size.barHeightDots = DotsAtLeast(ITF14_MIN_HEIGHT_MM, size.dpi);
-        }
-        size.wideRatio = ITF14_WIDE_RATIO;
-    }
-}
-
 // --bar-reduction: D dots, or D millimetres written "Dmm" and rounded to dots. Every bar must keep a dot.
 int BarReductionDots(std::string_view text, const barcode::print::Options &size)
 {
@@ -372,7 +307,8 @@ void ApplySize(const Given &given, Options &options)
             physical ? barcode::print::DotsFor(RealNumber("--height", *given.height, 0.1, MAX_HEIGHT_MM), size.dpi)
                      : Number("--height", *given.height, 1, std::numeric_limits<int>::max());
     }
-    ApplyFormSize(given, options);
+    barcode::symbols::ApplyFormSize(options.form, given.xDim || given.magnification, given.height.has_value(),
+                                    options.size);
     if (given.ratio) {
         RequireApplies(barcode::print::TakesRatio(static_cast<barcode::print::Symbology>(options.symbology)), "--ratio",
                        "code39, nw7 and itf", options);

@@ -3,6 +3,7 @@
 
 #include "address/address_list.h"
 #include "print/print.h"
+#include "symbols/symbols.h"
 
 #include <optional>
 #include <stdexcept>
@@ -19,7 +20,7 @@ public:
 };
 
 // The GS1 forms that -t names beside the window's symbologies: each writes its encoder's input from the data.
-enum class Form { None, Gs1_128, Itf14, PaymentSlip };
+using barcode::symbols::Form;
 
 // How ITF-14's bearer bars are drawn: a frame round the symbol and its quiet zones, bars above and below, or none.
 enum class Bearer { Frame, TopAndBottom, None };

@@ -2,11 +2,10 @@
 // error, so that both show a failure in the same words.
 #pragma once
 
-#include <string>
+#include "symbols/symbols.h"
 
 namespace programs {
 
-// The text the box shows for message: "." is appended when the message's last character sorts after ".".
-std::string ReportText(const std::string &message);
+using barcode::symbols::ReportText;
 
 } // namespace programs

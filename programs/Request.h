@@ -5,6 +5,7 @@
 
 #include "print/Geometry.h"
 #include "print/print.h"
+#include "symbols/symbols.h"
 
 #include <cstddef>
 #include <string>
@@ -23,14 +24,7 @@ ElementReading ReadingOf(int index);
 
 // What picking a symbology does to the check box and the start and stop fields. The check box is enabled exactly
 // when it starts out ticked; an option the window disables is one the encoder does not take.
-struct OptionPreset
-{
-    bool checkDigit;
-    const char *startText;
-    bool startEnabled;
-    const char *stopText;
-    bool stopEnabled;
-};
+using barcode::symbols::OptionPreset;
 
 // The preset of index 0 to 5, or nullptr for any other index.
 const OptionPreset *PresetOf(int index);
@@ -44,18 +38,19 @@ struct Request
     std::string stopText;
 };
 
-// Calls the one encoder that index selects, with the request's texts in Shift_JIS. Texts are converted in the
-// order the encoder takes them, so that an unconvertible character is reported from the first field it uses.
-// Any other index selects nothing and gives an empty element string. Throws what the encoders and the Shift_JIS
-// conversion throw.
+// The request in the encoders' code page, Shift_JIS: the data, then the start and stop fields that index's
+// encoder reads, converted in that order so that an unconvertible character is reported from the first field it
+// uses. index is 0 to 5. Throws what the Shift_JIS conversion throws.
+barcode::symbols::Request EncoderRequest(int index, const Request &request);
+
+// Calls the one encoder that index selects, with the request's texts in Shift_JIS. Any other index selects nothing
+// and gives an empty element string. Throws what the encoders and the Shift_JIS conversion throw.
 std::string EncodeRequest(int index, const Request &request);
 
 // The first Shift_JIS byte of a one-character field's text, or character code 0 when the field is empty.
 char FirstByte(std::string_view utf8);
 
-// The customer barcode reads 20 data positions and is always handed at least 21 bytes: blanks are appended up to
-// that length, and a longer text is passed whole.
-constexpr std::size_t CUSTOMER_DATA_LENGTH = 21;
-std::string PadCustomerData(std::string data);
+using barcode::symbols::CUSTOMER_DATA_LENGTH;
+using barcode::symbols::PadCustomerData;
 
 } // namespace programs

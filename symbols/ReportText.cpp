@@ -1,7 +1,7 @@
 // The platform's report appends "." to a message whose last character sorts after it.
-#include "programs/ReportText.h"
+#include "symbols/symbols.h"
 
-namespace programs {
+namespace barcode::symbols {
 namespace {
 
 bool IsUtf8Continuation(char c)
@@ -25,4 +25,4 @@ std::string ReportText(const std::string &message)
     return afterPeriod ? message + "." : message;
 }
 
-} // namespace programs
+} // namespace barcode::symbols

@@ -1,0 +1,135 @@
+// What every front end makes of a request, so that the window, barcode-encode and the C interface give the same
+// symbol from the same input: the call to the one encoder a symbology selects, the line of text under its symbol,
+// the GS1 forms' encoder calls, and the sizes the forms are printed at where none is asked for.
+//
+// A layer above the encoder, print and GS1 libraries; the standard library only. Texts are in the encoders' code
+// page (Shift_JIS): a front end converts what was typed before it calls in.
+#pragma once
+
+#include <barcodetest/print.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Everything this header declares is the library's interface and nothing else is: the library is compiled with
+// hidden visibility, and a shared build exports what is declared between this push and its pop.
+#if defined(__GNUC__)
+#pragma GCC visibility push(default)
+#endif
+
+namespace barcode::symbols {
+
+using barcode::print::Symbology;
+
+// What a symbology's encoder takes: the data, the check flag, and the start and stop characters (character code 0
+// for an emptied field). A symbology reads only the options its encoder has.
+struct Request
+{
+    std::string data;
+    bool check = false;
+    char start = 0;
+    char stop = 0;
+};
+
+// The customer barcode reads 20 data positions and is always handed at least 21 bytes: blanks are appended up to
+// that length, and a longer text is passed whole.
+constexpr std::size_t CUSTOMER_DATA_LENGTH = 21;
+std::string PadCustomerData(std::string data);
+
+// The element string of the one encoder symbology selects; empty when the encoder refuses the input. Raises what
+// the encoders raise (barcode::EConvertError).
+std::string Elements(Symbology symbology, const Request &request);
+
+// What the symbol of an accepted request carries, in printable ASCII:
+//  - EAN/JAN: all 13 or 8 digits, with the check digit the encoder computed;
+//  - Code 39: the data between asterisks, with the check character when it is added;
+//  - Code 128: the data characters, without function characters, code-set changes and control characters;
+//  - NW-7: the data between its start and stop characters, with the check character when it is added;
+//  - ITF: the digits that were paired, the check digit included;
+//  - the customer barcode: nothing, it carries no text.
+// Call it only for a request that Elements encoded: it takes the encoder's rules for granted.
+std::string HumanText(Symbology symbology, const Request &request);
+
+// The GS1 forms beside the symbologies: each writes its encoder's input from the data.
+enum class Form { None, Gs1_128, Itf14, PaymentSlip };
+
+// A type as front ends name it: a symbology alone, or a form and the symbology of its encoder.
+struct Type
+{
+    Symbology symbology;
+    Form form;
+};
+
+// The types by name: "ean", "code39", "code128", "nw7", "itf", "customer", "gs1-128", "itf14" and "payment"; nothing
+// for any other name.
+std::optional<Type> TypeNamed(std::string_view name);
+
+// The names, as a sentence lists them.
+constexpr std::string_view TYPE_LIST = "ean, code39, code128, nw7, itf, customer, gs1-128, itf14 or payment";
+
+// The options a symbology's encoder takes, and their presets: the check flag's, and the texts of the start and stop
+// fields. An option not enabled is one the encoder does not read.
+struct OptionPreset
+{
+    bool checkDigit;
+    const char *startText;
+    bool startEnabled;
+    const char *stopText;
+    bool stopEnabled;
+};
+
+const OptionPreset &PresetOf(Symbology symbology);
+
+// The symbology whose encoder a form's input is for: Code 128 for GS1-128 and the payment slip, ITF for ITF-14, EAN
+// for Form::None (EAN with an add-on).
+Symbology SymbologyOf(Form form);
+
+// What a form makes of one data text: the element string, the text under the symbol and, for EAN, the add-on's.
+struct FormSymbol
+{
+    std::string elements;
+    std::string text;
+    std::string addOnElements;
+    std::string addOnText;
+};
+
+// Whether a form makes the symbol of data: a form, or EAN with a "+" in data.
+bool TakesForm(Form form, Symbology symbology, std::string_view data);
+
+// The symbol of data by its form; Form::None is EAN with an add-on. requisites: GS1-128 data must hold the
+// identifiers each needs beside it. Raises barcode::gs1::Gs1Error for data the form refuses, and what the encoders
+// raise (barcode::EConvertError).
+FormSymbol EncodeForm(Form form, std::string_view data, bool requisites);
+
+// The element string of a form as a line: an add-on's after the main symbol's, a blank between.
+std::string ElementLine(const FormSymbol &symbol);
+
+// The text of an error report, the same in every front end: "." is appended when the message's last character sorts
+// after ".".
+std::string ReportText(const std::string &message);
+
+// ITF-14 by GS1: the narrowest module it allows, bars 31.75 mm high and wide elements 2.5 times the narrow.
+constexpr double ITF14_MIN_X_MM = 0.495;
+constexpr double ITF14_MIN_HEIGHT_MM = 31.75;
+constexpr double ITF14_WIDE_RATIO = 2.5;
+
+// The whole number of dots that is at least millimetres at dpi.
+int DotsAtLeast(double millimetres, int dpi);
+
+// The forms' printed sizes where none is given, at size.dpi: for the payment slip the widest module that keeps the
+// symbol and its 2.54 mm quiet zones within 60 mm, and bars 10 mm high, by GS1 Japan's guideline; for ITF-14 the
+// narrowest module GS1 allows, bars 31.75 mm high and wide elements 2.5 times the narrow. moduleGiven and heightGiven
+// keep what the caller asked for.
+void ApplyFormSize(Form form, bool moduleGiven, bool heightGiven, barcode::print::Options &size);
+
+// The laid-out symbol of a form: the main symbol alone, or EAN with its add-on. ITF-14 is drawn with bearerBars, the
+// other forms without.
+barcode::print::Symbol LayOutForm(Form form, const FormSymbol &symbol, barcode::print::Options size,
+                                  barcode::print::BearerBars bearerBars);
+
+} // namespace barcode::symbols
+
+#if defined(__GNUC__)
+#pragma GCC visibility pop
+#endif
