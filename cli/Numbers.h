@@ -12,7 +12,4 @@ int Number(std::string_view option, std::string_view text, int low, int high);
 // A decimal number in [low, high], such as "0.33", the whole text and nothing else. Raises UsageError.
 double RealNumber(std::string_view option, std::string_view text, double low, double high);
 
-// A number as a person writes it: "0.33", "10", "86.4".
-std::string RealText(double value);
-
 } // namespace cli

@@ -297,9 +297,9 @@ void ApplySize(const Given &given, Options &options)
         size.moduleDots = barcode::print::DotsFor(asked, size.dpi);
         const double got = barcode::print::MillimetresOf(size.moduleDots, size.dpi);
         if (std::abs(got - asked) > 1e-9) {
-            options.sizeNote = "X is " + RealText(got) + " mm (" + std::to_string(size.moduleDots) + " dots at " +
-                               std::to_string(size.dpi) + " dpi), the nearest whole number of dots to " +
-                               RealText(asked) + " mm";
+            options.sizeNote = "X is " + barcode::symbols::NumberText(got) + " mm (" + std::to_string(size.moduleDots) +
+                               " dots at " + std::to_string(size.dpi) + " dpi), the nearest whole number of dots to " +
+                               barcode::symbols::NumberText(asked) + " mm";
         }
     }
     if (given.height) {

@@ -109,6 +109,14 @@ std::string ElementLine(const FormSymbol &symbol);
 // after ".".
 std::string ReportText(const std::string &message);
 
+// A number as a person writes it: "0.33", "10", "86.4".
+std::string NumberText(double value);
+
+// The words an option's value out of its range is refused with: "--dpi takes a whole number from 72 to 4800, not
+// '5000'", "--x-dim takes a number from 0.001 to 100, not '200'"; text is the value as given.
+std::string WholeNumberRefusal(std::string_view option, int low, int high, std::string_view text);
+std::string NumberRefusal(std::string_view option, double low, double high, std::string_view text);
+
 // ITF-14 by GS1: the narrowest module it allows, bars 31.75 mm high and wide elements 2.5 times the narrow.
 constexpr double ITF14_MIN_X_MM = 0.495;
 constexpr double ITF14_MIN_HEIGHT_MM = 31.75;

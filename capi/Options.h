@@ -1,0 +1,51 @@
+// The options handle: what the caller set, kept as given until bt_encode knows the type, since whether a type takes
+// an option and the dots of a size in millimetres depend on the type and the resolution.
+#pragma once
+
+#include "barcodetest.h"
+
+#include "print/print.h"
+#include "symbols/symbols.h"
+
+#include <optional>
+#include <string>
+
+struct bt_options
+{
+    bool check = false;
+    std::optional<std::string> start;
+    std::optional<std::string> stop;
+    bool requisites = true;
+    std::optional<int> moduleDots;
+    std::optional<double> moduleMm;
+    std::optional<double> point;
+    std::optional<int> dpi;
+    std::optional<int> heightDots;
+    std::optional<double> heightMm;
+    std::optional<double> ratio;
+    std::optional<int> reductionDots;
+    std::optional<double> reductionMm;
+    bool text = true;
+    bool quietZones = true;
+    std::optional<bt_bearer> bearer;
+};
+
+namespace capi {
+
+// The type a name gives, or a bad option in barcode-encode's words.
+barcode::symbols::Type TypeNamed(const char *name);
+
+// What the options make of a request of type, its start and stop characters by the type's presets where not set.
+// Raises Failure, a bad option in barcode-encode's words, for an option the type does not take.
+struct Settings
+{
+    bool check;
+    std::string start;
+    std::string stop;
+    bool requisites;
+    barcode::print::Options size;
+    barcode::print::BearerBars bearerBars;
+};
+Settings SettingsOf(const bt_options &options, const barcode::symbols::Type &type, const std::string &typeName);
+
+} // namespace capi
