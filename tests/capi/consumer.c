@@ -1,0 +1,306 @@
+/* A C99 program on the C interface, as a caller in another language would use it: every call, every status and its
+   message, who frees what (run under AddressSanitizer and LeakSanitizer: no leak, no double free), four threads
+   encoding at once.
+   EXPECTED_VERSION is defined when it is compiled. */
+#include <barcodetest/barcodetest.h>
+
+#include <pthread.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+static int failures = 0;
+
+static void Expect(int ok, const char *what)
+{
+    if (!ok) {
+        fprintf(stderr, "FAILED: %s (last error: %s)\n", what, bt_last_error());
+        ++failures;
+    }
+}
+
+static void ExpectStatus(bt_status got, bt_status expected, const char *error, const char *what)
+{
+    if (got != expected) {
+        fprintf(stderr, "FAILED: %s: status %d, expected %d (last error: %s)\n", what, (int)got, (int)expected,
+                bt_last_error());
+        ++failures;
+    } else if (error != NULL && strcmp(bt_last_error(), error) != 0) {
+        fprintf(stderr, "FAILED: %s: message '%s', expected '%s'\n", what, bt_last_error(), error);
+        ++failures;
+    }
+}
+
+static bt_status Encode(const char *type, const char *data, const bt_options *options, bt_symbol **symbol)
+{
+    return bt_encode(type, data, strlen(data), options, symbol);
+}
+
+/* ---- Statuses and the words of each failure, as barcode-encode prints them ---- */
+
+struct OptionRefusal {
+    const char *name;
+    bt_status (*set)(bt_options *);
+    const char *message;
+};
+
+static bt_status DpiTooHigh(bt_options *o) { return bt_options_set_dpi(o, 5000); }
+static bt_status ModuleTooWide(bt_options *o) { return bt_options_set_module_dots(o, 5); }
+static bt_status XTooWide(bt_options *o) { return bt_options_set_module_mm(o, 200); }
+static bt_status PointTooSmall(bt_options *o) { return bt_options_set_point(o, 7.5); }
+static bt_status RatioTooLarge(bt_options *o) { return bt_options_set_ratio(o, 3.5); }
+static bt_status HeightZero(bt_options *o) { return bt_options_set_height_dots(o, 0); }
+static bt_status StartTwoCharacters(bt_options *o) { return bt_options_set_start(o, "AB", 2); }
+static bt_status BearerUnknown(bt_options *o) { return bt_options_set_bearer(o, (bt_bearer)7); }
+
+static const struct OptionRefusal OPTION_REFUSALS[] = {
+    {"dpi", DpiTooHigh, "--dpi takes a whole number from 72 to 4800, not '5000'"},
+    {"module dots", ModuleTooWide, "-m takes a whole number from 1 to 4, not '5'"},
+    {"module mm", XTooWide, "--x-dim takes a number from 0.001 to 100, not '200'"},
+    {"point", PointTooSmall, "--point takes a number from 8 to 11.5, not '7.5'"},
+    {"ratio", RatioTooLarge, "--ratio takes a number from 2 to 3, not '3.5'"},
+    {"height", HeightZero, "--height takes a whole number from 1 to 2147483647, not '0'"},
+    {"start", StartTwoCharacters, "--start takes one character, not 'AB'"},
+    {"bearer", BearerUnknown, "--bearer takes frame, bars or none, not '7'"},
+};
+
+static void TestOptionRefusals(void)
+{
+    size_t i;
+    for (i = 0; i < sizeof OPTION_REFUSALS / sizeof OPTION_REFUSALS[0]; ++i) {
+        bt_options *options = NULL;
+        ExpectStatus(bt_options_new(&options), BT_OK, NULL, "bt_options_new");
+        ExpectStatus(OPTION_REFUSALS[i].set(options), BT_BAD_OPTION, OPTION_REFUSALS[i].message,
+                     OPTION_REFUSALS[i].name);
+        bt_options_free(options);
+    }
+}
+
+struct EncodeRefusal {
+    const char *type;
+    const char *data;
+    int check;
+    bt_status status;
+    const char *message;
+};
+
+static const struct EncodeRefusal ENCODE_REFUSALS[] = {
+    {"qr", "1", 0, BT_BAD_OPTION,
+     "unknown type 'qr': use ean, code39, code128, nw7, itf, customer, gs1-128, itf14 or payment"},
+    {"ean", "490123456789", 1, BT_BAD_OPTION, "--check applies to code39, nw7 and itf only, not to ean"},
+    {"payment", "9191234501234567890123456789010103310123000", 1, BT_BAD_OPTION,
+     "--check does not apply to payment, which writes its own check digit and code sets"},
+    {"ean", "12", 0, BT_BAD_DATA,
+     "'12' は桁数が足りません。短縮(EAN-8)には7桁の数字が必要です."},
+    {"code128", "1", 0, BT_OK, NULL},
+    {"gs1-128", "(17)261340", 0, BT_BAD_DATA, "(17) 261340: month 13"},
+    {"code39", "日", 0, BT_BAD_DATA, NULL},
+};
+
+static void TestEncodeRefusals(void)
+{
+    size_t i;
+    for (i = 0; i < sizeof ENCODE_REFUSALS / sizeof ENCODE_REFUSALS[0]; ++i) {
+        const struct EncodeRefusal *row = &ENCODE_REFUSALS[i];
+        bt_options *options = NULL;
+        bt_symbol *symbol = (bt_symbol *)&failures;
+        bt_options_new(&options);
+        bt_options_set_check(options, row->check);
+        ExpectStatus(Encode(row->type, row->data, options, &symbol), row->status, row->message, row->data);
+        Expect((row->status == BT_OK) == (symbol != NULL), "a symbol exactly when encoded");
+        bt_symbol_free(symbol);
+        bt_options_free(options);
+    }
+}
+
+static void TestOtherStatuses(void)
+{
+    bt_options *options = NULL;
+    bt_symbol *symbol = NULL;
+    char *data = NULL;
+    size_t length = 0;
+    unsigned char bytes[1] = {0};
+
+    bt_options_new(&options);
+    bt_options_set_start(options, "C", 1);
+    ExpectStatus(Encode("code128", "1", options, &symbol), BT_BAD_DATA, "refused: code128 cannot encode this input",
+                 "an odd digit in code set C");
+    bt_options_free(options);
+
+    bt_options_new(&options);
+    bt_options_set_height_dots(options, 100000000);
+    ExpectStatus(Encode("ean", "490123456789", options, &symbol), BT_TOO_LARGE,
+                 "the image would be 226 x 100000019 dots, more than 268435456 dots or empty", "a symbol too large");
+    Expect(symbol == NULL, "no symbol when too large");
+    bt_options_free(options);
+
+    ExpectStatus(bt_customer_data("10", 2, "1-3-2", 5, &data, &length), BT_BAD_DATA, NULL, "a short postal code");
+    ExpectStatus(bt_write_file("/nonexistent-folder/x.png", bytes, 1), BT_IO,
+                 "cannot write '/nonexistent-folder/x.png': No such file or directory", "an unwritable file");
+    ExpectStatus(bt_encode("ean", NULL, 3, NULL, &symbol), BT_BAD_OPTION,
+                 "bt_encode: data is NULL but its length is not 0", "NULL data");
+    ExpectStatus(bt_options_new(NULL), BT_BAD_OPTION, "bt_options_new: options is NULL", "NULL options");
+    bt_free(NULL);
+    bt_options_free(NULL);
+    bt_symbol_free(NULL);
+}
+
+/* ---- What a symbol gives ---- */
+
+static void TestSymbol(void)
+{
+    bt_symbol *symbol = NULL;
+    unsigned char *bytes = NULL;
+    unsigned char *bits = NULL;
+    size_t length = 0;
+    size_t stride = 0;
+    int width = 0;
+    int height = 0;
+    int dpi = 0;
+    double widthMm = 0;
+    char *data = NULL;
+    const char *elements;
+    size_t x;
+    int black = 0;
+
+    ExpectStatus(Encode("ean", "490123456789", NULL, &symbol), BT_OK, NULL, "EAN-13");
+    Expect(strcmp(bt_symbol_text(symbol, &length), "4901234567894") == 0 && length == 13, "EAN-13's text");
+    elements = bt_symbol_elements(symbol, &length);
+    /* The left guard bar, space and bar; the rest is held against barcode-encode's by same_bytes.sh. */
+    Expect(length == strlen(elements) && strncmp(elements, "101", 3) == 0, "EAN-13's elements");
+    bt_symbol_size(symbol, &width, &height, &dpi, &widthMm, NULL);
+    /* 11 + 95 + 7 modules of 2 dots at 300 dpi. */
+    Expect(width == 226 && dpi == 300 && widthMm > 19.1 && widthMm < 19.2, "EAN-13's size");
+
+    ExpectStatus(bt_symbol_png(symbol, &bytes, &length), BT_OK, NULL, "PNG");
+    Expect(length > 8 && memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) == 0, "a PNG signature");
+    bt_free(bytes);
+    ExpectStatus(bt_symbol_pbm(symbol, &bytes, &length), BT_OK, NULL, "PBM");
+    Expect(length > 2 && memcmp(bytes, "P4", 2) == 0, "a PBM header");
+    bt_free(bytes);
+    ExpectStatus(bt_symbol_svg(symbol, &bytes, &length), BT_OK, NULL, "SVG");
+    Expect(strstr((const char *)bytes, "<svg") != NULL, "an SVG element");
+    bt_free(bytes);
+    ExpectStatus(bt_symbol_pdf(symbol, &bytes, &length), BT_OK, NULL, "PDF");
+    Expect(length > 5 && memcmp(bytes, "%PDF-", 5) == 0, "a PDF header");
+    bt_free(bytes);
+    ExpectStatus(bt_symbol_eps(symbol, &bytes, &length), BT_OK, NULL, "EPS");
+    Expect(length > 4 && memcmp(bytes, "%!PS", 4) == 0, "an EPS header");
+    bt_free(bytes);
+
+    ExpectStatus(bt_symbol_bitmap(symbol, &bits, &width, &height, &stride), BT_OK, NULL, "bitmap");
+    Expect(width == 226 && stride == 29, "the bitmap's rows");
+    /* The left quiet zone, 22 dots, is white on the first row; the first guard bar, 2 dots, black after it. */
+    for (x = 0; x < 24; ++x) {
+        black += (bits[x / 8] & (0x80 >> (x % 8))) == 0;
+    }
+    Expect(black == 2 && (bits[22 / 8] & (0x80 >> (22 % 8))) == 0, "the quiet zone and the first bar");
+    bt_free(bits);
+    bt_symbol_free(symbol);
+
+    ExpectStatus(Encode("ean", "978491234567+52495", NULL, &symbol), BT_OK, NULL, "EAN-13 with an add-on");
+    Expect(strchr(bt_symbol_elements(symbol, NULL), ' ') != NULL, "the add-on's elements after a blank");
+    bt_symbol_free(symbol);
+
+    ExpectStatus(bt_customer_data("100-0013", 8, "1-3-2-503", 9, &data, &length), BT_OK, NULL, "customer data");
+    Expect(strcmp(data, "10000131-3-2-503") == 0 && length == 16, "the customer data's digits");
+    bt_free(data);
+    Expect(strcmp(bt_version(), EXPECTED_VERSION) == 0, "bt_version");
+}
+
+static void TestLabels(void)
+{
+    const bt_text address[] = {{"東京都千代田区1-3-2", 27}};
+    bt_label label;
+    bt_sheet sheet;
+    bt_label_options options;
+    unsigned char *bytes = NULL;
+    size_t length = 0;
+
+    memset(&label, 0, sizeof label);
+    label.postal_code.text = "100-0013";
+    label.postal_code.length = 8;
+    label.address_lines = address;
+    label.address_line_count = 1;
+    label.name.text = "Tanaka";
+    label.name.length = 6;
+    label.customer_data.text = "10000131-3-2";
+    label.customer_data.length = 12;
+    bt_sheet_default(&sheet);
+    bt_label_options_default(&options);
+    Expect(sheet.columns == 2 && sheet.rows == 6 && options.dpi == 600, "the default sheet");
+    ExpectStatus(bt_labels_pdf(&label, 1, &sheet, &options, &bytes, &length), BT_OK, NULL, "a label sheet");
+    Expect(length > 5 && memcmp(bytes, "%PDF-", 5) == 0, "the sheet's PDF header");
+    bt_free(bytes);
+    sheet.columns = 0;
+    ExpectStatus(bt_labels_pdf(&label, 1, &sheet, &options, &bytes, &length), BT_BAD_OPTION, NULL,
+                 "a sheet without labels");
+}
+
+/* ---- Four threads at once, each with its own handles ---- */
+
+struct ThreadWork {
+    const char *type;
+    const char *data;
+    size_t pngLength;
+    int ok;
+};
+
+static void *EncodeMany(void *argument)
+{
+    struct ThreadWork *work = (struct ThreadWork *)argument;
+    int i;
+    work->ok = 1;
+    for (i = 0; i < 20; ++i) {
+        bt_options *options = NULL;
+        bt_symbol *symbol = NULL;
+        unsigned char *bytes = NULL;
+        size_t length = 0;
+        bt_options_new(&options);
+        bt_options_set_dpi(options, 600);
+        if (Encode(work->type, work->data, options, &symbol) != BT_OK ||
+            bt_symbol_png(symbol, &bytes, &length) != BT_OK || (work->pngLength != 0 && length != work->pngLength)) {
+            work->ok = 0;
+        }
+        work->pngLength = length;
+        bt_free(bytes);
+        bt_symbol_free(symbol);
+        /* Each thread's own failure, its own message. */
+        if (Encode(work->type, "!", options, &symbol) != BT_BAD_DATA || bt_last_error()[0] == '\0') {
+            work->ok = 0;
+        }
+        bt_options_free(options);
+    }
+    return NULL;
+}
+
+static void TestThreads(void)
+{
+    struct ThreadWork work[4] = {{"ean", "490123456789", 0, 0},
+                                 {"gs1-128", "(01)04912345678904(17)261231(10)ABC123", 0, 0},
+                                 {"code39", "CODE39", 0, 0},
+                                 {"payment", "9191234501234567890123456789010103310123000", 0, 0}};
+    pthread_t threads[4];
+    int i;
+    for (i = 0; i < 4; ++i) {
+        Expect(pthread_create(&threads[i], NULL, EncodeMany, &work[i]) == 0, "pthread_create");
+    }
+    for (i = 0; i < 4; ++i) {
+        pthread_join(threads[i], NULL);
+        Expect(work[i].ok, work[i].type);
+    }
+}
+
+int main(void)
+{
+    TestOptionRefusals();
+    TestEncodeRefusals();
+    TestOtherStatuses();
+    TestSymbol();
+    TestLabels();
+    TestThreads();
+    if (failures == 0) {
+        printf("C interface: all passed\n");
+    }
+    return failures == 0 ? 0 : 1;
+}
