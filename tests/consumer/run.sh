@@ -10,6 +10,9 @@
 # EAN-13 as PNG and SVG with the print library (BarcodeTest::print, barcodetest-print), whose files zxing-cpp must
 # read back as the EAN-13 they hold, and one that reads an address list in Shift_JIS with the address library
 # (BarcodeTest::address, barcodetest-address). Both libraries must export what their headers declare and nothing else.
+# The C interface's test (tests/capi/consumer.c) is compiled as C99 against the installed header and its library, with
+# pkg-config, and run under AddressSanitizer and LeakSanitizer; its library must export bt_* alone, under its version
+# node, and name itself by its SONAME.
 # Nothing is installed on the machine: all of it happens in one temporary folder, removed at the end.
 # Usage: tests/consumer/run.sh BUILD
 set -euo pipefail
@@ -131,6 +134,33 @@ check_exports() { # library, header, namespace
     say "$(basename "$library") exports $(basename "$header")'s declarations only: passed"
 }
 
+# The C interface from C99 with pkg-config barcodetest-c: every call, status and message, no leak and no double free
+# under AddressSanitizer and LeakSanitizer, four threads at once.
+with_c() { # prefix, name
+    local libraries search flags version
+    libraries=$(library_folder "$1")
+    search=$libraries/pkgconfig:$(pkg-config --variable pc_path pkg-config)
+    flags=$(PKG_CONFIG_LIBDIR=$search pkg-config --cflags --libs barcodetest-c) ||
+        fail "$2: pkg-config finds no barcodetest-c in $libraries/pkgconfig"
+    version=$(PKG_CONFIG_LIBDIR=$search pkg-config --modversion barcodetest-c)
+    # shellcheck disable=SC2086 # the flags are words
+    gcc -std=c99 -Wall -Wextra -pedantic -Werror -fsanitize=address -fno-omit-frame-pointer \
+        -DEXPECTED_VERSION="\"$version\"" "$here/../capi/consumer.c" $flags -pthread -o "$work/$2-c" ||
+        fail "$2: compiling the C consumer as C99 with pkg-config flags '$flags'"
+    ASAN_OPTIONS=detect_leaks=1 run_consumer "$work/$2-c" "$libraries" 1
+    say "$2: pkg-config barcodetest-c, the C interface from C99 under AddressSanitizer: passed"
+}
+
+# The C interface's library exports its functions and its version node, and nothing of the C++ libraries inside it.
+check_c_exports() { # library
+    local own
+    readelf -d "$1" | grep -q 'Library soname: \[libbarcodetest-c\.so\.1\]' || fail "$1 has no SONAME libbarcodetest-c.so.1"
+    own=$(nm -D --defined-only "$1" | awk '{ print $3 }' | grep -Ev '^(bt_[a-z0-9_]+@@BARCODETEST_C_1\.0|BARCODETEST_C_1\.0)$' ||
+        true)
+    [ -z "$own" ] || fail "$1 exports more than bt_* under BARCODETEST_C_1.0:"$'\n'"$own"
+    say "$(basename "$1") exports bt_* alone, under BARCODETEST_C_1.0: passed"
+}
+
 say "1-2. installing $build into a temporary prefix"
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 installed=$(library_folder "$work/prefix")
@@ -139,18 +169,21 @@ check_exports "$installed/libbarcodetest.so" "$work/prefix/include/barcodetest/b
 nm -D --defined-only -C "$installed/libbarcodetest.so" | grep -q ' typeinfo for barcode::EConvertError$' ||
     fail "libbarcodetest.so does not export EConvertError's type information"
 check_exports "$installed/libbarcodetest-print.so" "$work/prefix/include/barcodetest/print.h" barcode::print
+check_c_exports "$installed/libbarcodetest-c.so"
 with_cmake "$work/prefix" prefix-cmake
 with_pkg_config "$work/prefix" prefix-pkg-config
+with_c "$work/prefix" prefix-c
 
 say "3. unpacking the packages of $build/packages"
 shopt -s nullglob
 packages=("$build"/packages/*.deb)
-[ ${#packages[@]} -eq 4 ] || fail "expected 4 packages in $build/packages, found ${#packages[@]}"
+[ ${#packages[@]} -eq 5 ] || fail "expected 5 packages in $build/packages, found ${#packages[@]}"
 for deb in "${packages[@]}"; do
     dpkg-deb -x "$deb" "$work/deb"
 done
 with_cmake "$work/deb/usr" deb-cmake
 with_pkg_config "$work/deb/usr" deb-pkg-config
+with_c "$work/deb/usr" deb-c
 
 # The programs of the package, with the package's library; each prints the version the package carries.
 libraries=$(library_folder "$work/deb/usr")
