@@ -3,17 +3,19 @@
 # make fuzz  builds the fuzz targets with clang and runs each for FUZZ_SECONDS
 # make package        builds the Debian packages into build-package/packages and checks them with lintian
 # make consumer-test  builds tests/consumer against the installed library and the packages' contents
+# make capi-tsan      runs the C interface's test program, four threads among its cases, under ThreadSanitizer
 # make scan-sweep     runs the print-and-scan sweep against Zint into docs/sweep/
 BUILD := build
 SANITIZE_BUILD := build-sanitize
 FUZZ_BUILD := build-fuzz
 PACKAGE_BUILD := build-package
+TSAN_BUILD := build-tsan
 FUZZ_SECONDS ?= 60
 JOBS := $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 SOURCES := $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
-.PHONY: run test deps build build-sanitize format-check bench fuzz package consumer-test scan-sweep
+.PHONY: run test deps build build-sanitize format-check bench fuzz package consumer-test capi-tsan scan-sweep
 
 deps:
 	@bash scripts/install-deps.sh
@@ -35,7 +37,7 @@ format-check: deps
 
 # CI runs the fuzz targets and the consumer test first, so that the test runner's summary stays the last thing
 # printed.
-test: format-check build build-sanitize consumer-test $(if $(CI),fuzz)
+test: format-check build build-sanitize consumer-test capi-tsan $(if $(CI),fuzz)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
@@ -76,3 +78,11 @@ package: deps
 
 consumer-test: package
 	bash tests/consumer/run.sh $(PACKAGE_BUILD)
+
+# The C interface's library alone, built once more with ThreadSanitizer, and its C test program against it.
+capi-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -DBARCODE_WINDOW=OFF -DBARCODE_CLI=OFF -DBARCODE_TESTS=OFF \
+		-DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread \
+		-DBARCODE_WERROR=$(WERROR) >/dev/null
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target barcodetest_c
+	bash tests/capi/tsan.sh $(TSAN_BUILD)
