@@ -3,8 +3,8 @@
 #include "Boundary.h"
 #include "Options.h"
 
-#include "print/print.h"
 #include "gs1/gs1.h"
+#include "print/print.h"
 #include "symbols/symbols.h"
 
 #include <algorithm>

@@ -38,20 +38,45 @@ static bt_status Encode(const char *type, const char *data, const bt_options *op
 
 /* ---- Statuses and the words of each failure, as barcode-encode prints them ---- */
 
-struct OptionRefusal {
+struct OptionRefusal
+{
     const char *name;
     bt_status (*set)(bt_options *);
     const char *message;
 };
 
-static bt_status DpiTooHigh(bt_options *o) { return bt_options_set_dpi(o, 5000); }
-static bt_status ModuleTooWide(bt_options *o) { return bt_options_set_module_dots(o, 5); }
-static bt_status XTooWide(bt_options *o) { return bt_options_set_module_mm(o, 200); }
-static bt_status PointTooSmall(bt_options *o) { return bt_options_set_point(o, 7.5); }
-static bt_status RatioTooLarge(bt_options *o) { return bt_options_set_ratio(o, 3.5); }
-static bt_status HeightZero(bt_options *o) { return bt_options_set_height_dots(o, 0); }
-static bt_status StartTwoCharacters(bt_options *o) { return bt_options_set_start(o, "AB", 2); }
-static bt_status BearerUnknown(bt_options *o) { return bt_options_set_bearer(o, (bt_bearer)7); }
+static bt_status DpiTooHigh(bt_options *o)
+{
+    return bt_options_set_dpi(o, 5000);
+}
+static bt_status ModuleTooWide(bt_options *o)
+{
+    return bt_options_set_module_dots(o, 5);
+}
+static bt_status XTooWide(bt_options *o)
+{
+    return bt_options_set_module_mm(o, 200);
+}
+static bt_status PointTooSmall(bt_options *o)
+{
+    return bt_options_set_point(o, 7.5);
+}
+static bt_status RatioTooLarge(bt_options *o)
+{
+    return bt_options_set_ratio(o, 3.5);
+}
+static bt_status HeightZero(bt_options *o)
+{
+    return bt_options_set_height_dots(o, 0);
+}
+static bt_status StartTwoCharacters(bt_options *o)
+{
+    return bt_options_set_start(o, "AB", 2);
+}
+static bt_status BearerUnknown(bt_options *o)
+{
+    return bt_options_set_bearer(o, (bt_bearer)7);
+}
 
 static const struct OptionRefusal OPTION_REFUSALS[] = {
     {"dpi", DpiTooHigh, "--dpi takes a whole number from 72 to 4800, not '5000'"},
@@ -76,7 +101,8 @@ static void TestOptionRefusals(void)
     }
 }
 
-struct EncodeRefusal {
+struct EncodeRefusal
+{
     const char *type;
     const char *data;
     int check;
@@ -90,8 +116,7 @@ static const struct EncodeRefusal ENCODE_REFUSALS[] = {
     {"ean", "490123456789", 1, BT_BAD_OPTION, "--check applies to code39, nw7 and itf only, not to ean"},
     {"payment", "9191234501234567890123456789010103310123000", 1, BT_BAD_OPTION,
      "--check does not apply to payment, which writes its own check digit and code sets"},
-    {"ean", "12", 0, BT_BAD_DATA,
-     "'12' は桁数が足りません。短縮(EAN-8)には7桁の数字が必要です."},
+    {"ean", "12", 0, BT_BAD_DATA, "'12' は桁数が足りません。短縮(EAN-8)には7桁の数字が必要です."},
     {"code128", "1", 0, BT_OK, NULL},
     {"gs1-128", "(17)261340", 0, BT_BAD_DATA, "(17) 261340: month 13"},
     {"code39", "日", 0, BT_BAD_DATA, NULL},
@@ -239,7 +264,8 @@ static void TestLabels(void)
 
 /* ---- Four threads at once, each with its own handles ---- */
 
-struct ThreadWork {
+struct ThreadWork
+{
     const char *type;
     const char *data;
     size_t pngLength;

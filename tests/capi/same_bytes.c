@@ -10,8 +10,7 @@
 
 enum { LINE_BYTES = 4096, PATH_BYTES = 4096 };
 
-static int Save(const char *folder, const char *name, const char *extension, const unsigned char *bytes,
-                size_t length)
+static int Save(const char *folder, const char *name, const char *extension, const unsigned char *bytes, size_t length)
 {
     char path[PATH_BYTES];
     snprintf(path, sizeof path, "%s/%s.%s", folder, name, extension);
