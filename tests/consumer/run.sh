@@ -83,6 +83,8 @@ with_cmake() { # prefix, name
     say "$2: find_package(BarcodeTest), BarcodeTest::print, EAN-13 as PNG and SVG read back: passed"
     run_consumer "$tree/address_consumer" "$libraries" 1
     say "$2: find_package(BarcodeTest), BarcodeTest::address, an address list in Shift_JIS: passed"
+    run_consumer "$tree/c_consumer" "$libraries" 1
+    say "$2: find_package(BarcodeTest), BarcodeTest::c, the C interface from C99: passed"
 }
 
 # The reader is built by the first project, against the installed prefix; it links none of ours.
