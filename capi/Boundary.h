@@ -16,15 +16,15 @@ struct Failure
     std::string message;
 };
 
+// The status of a failure, with its message kept as the calling thread's last error.
+bt_status Fail(bt_status status, std::string message);
+// Inside a catch block: the status of what was caught, with its message kept.
+bt_status Caught();
+
 // Runs body, which returns nothing or throws; BT_OK, or the status of what it threw with its message kept as the
 // thread's last error: Failure as it says, std::bad_alloc out of memory, std::length_error too large, an encoder's,
 // form's or address's refusal bad data, any other std::invalid_argument a bad option, any other std::runtime_error
 // (the face that cannot be read) a missing font.
-template <typename Body> bt_status Guard(Body body);
-
-bt_status Fail(bt_status status, std::string message);
-bt_status Caught();
-
 template <typename Body> bt_status Guard(Body body)
 {
     try {

@@ -35,8 +35,8 @@ char FirstByte(const std::string &field)
 void RequireAscii(std::string_view text, const std::string &typeName)
 {
     if (!IsAscii(text)) {
-        throw Failure{BT_BAD_DATA, "the data and the start and stop characters of " + typeName +
-                                       " are taken in ASCII here, and this text is not: '" + std::string(text) + "'"};
+        throw Failure{BT_BAD_DATA, "the C interface takes the data and the start and stop characters of " + typeName +
+                                       " in ASCII, and '" + std::string(text) + "' is not"};
     }
 }
 
