@@ -35,7 +35,7 @@ def customer_data(postal_code: str, address: str) -> str:
     missing or not 7 digits."""
     postal = _native.utf8(postal_code, "postal_code")
     where = _native.utf8(address, "address")
-    pointer = ctypes.POINTER(ctypes.c_ubyte)()
+    pointer = ctypes.c_void_p()
     length = ctypes.c_size_t()
     _native.check(lib.bt_customer_data(postal, len(postal), where, len(where), ctypes.byref(pointer),
                                        ctypes.byref(length)))
@@ -144,7 +144,7 @@ def labels_pdf(rows: Iterable[Mapping[str, Any]], paper: str = "A4", label: Opti
     array = (_native.Label * max(len(labels), 1))(*labels)
     sheet = _sheet(paper, label, grid, origin, pitch)
     options = _label_options(face, point, dpi, outline, skip)
-    pointer = ctypes.POINTER(ctypes.c_ubyte)()
+    pointer = ctypes.c_void_p()
     length = ctypes.c_size_t()
     _native.check(lib.bt_labels_pdf(array, len(labels), ctypes.byref(sheet), ctypes.byref(options),
                                     ctypes.byref(pointer), ctypes.byref(length)))

@@ -23,14 +23,6 @@ class DataError(ValueError):
     """Data an encoder or a GS1 form refuses, with barcode-encode's message for it."""
 
 
-class Options(ctypes.Structure):
-    """bt_options, seen only through its pointer."""
-
-
-class SymbolHandle(ctypes.Structure):
-    """bt_symbol, seen only through its pointer."""
-
-
 class Text(ctypes.Structure):
     _fields_ = [("text", ctypes.c_char_p), ("length", ctypes.c_size_t)]
 
@@ -73,12 +65,13 @@ class LabelOptions(ctypes.Structure):
     ]
 
 
-_bytes_out = ctypes.POINTER(ctypes.POINTER(ctypes.c_ubyte))
+# The handles bt_options and bt_symbol are opaque: plain addresses, the cheapest for ctypes to pass.
+_options = ctypes.c_void_p
+_symbol = ctypes.c_void_p
+_bytes_out = ctypes.POINTER(ctypes.c_void_p)
 _size_out = ctypes.POINTER(ctypes.c_size_t)
 _int_out = ctypes.POINTER(ctypes.c_int)
 _double_out = ctypes.POINTER(ctypes.c_double)
-_options = ctypes.POINTER(Options)
-_symbol = ctypes.POINTER(SymbolHandle)
 
 # Each function the package calls: its result and its arguments, as barcodetest.h declares them.
 SIGNATURES: dict[str, tuple[object, list[object]]] = {
@@ -172,7 +165,7 @@ def check(status: int) -> None:
         raise _EXCEPTIONS.get(status, RuntimeError)(message)
 
 
-def take_bytes(pointer: ctypes.POINTER(ctypes.c_ubyte), length: int) -> bytes:  # type: ignore[valid-type]
+def take_bytes(pointer: ctypes.c_void_p, length: int) -> bytes:
     """The bytes of a buffer the library handed out, which is released here."""
     try:
         return ctypes.string_at(pointer, length)

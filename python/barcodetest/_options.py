@@ -96,6 +96,8 @@ def _check_module(given: dict[str, Any]) -> None:
 def new_options(given: dict[str, Any]) -> Any:
     """The C library's options for encode()'s keyword arguments, or None for the defaults. An option given as None
     keeps its default. The caller releases the options with lib.bt_options_free."""
+    if not given:
+        return None
     unknown = sorted(set(given) - NAMES)
     if unknown:
         raise TypeError(f"encode() got an unexpected keyword argument {unknown[0]!r}")
@@ -103,7 +105,7 @@ def new_options(given: dict[str, Any]) -> Any:
     if not given:
         return None
     _check_module(given)
-    options = ctypes.POINTER(_native.Options)()
+    options = ctypes.c_void_p()
     _native.check(lib.bt_options_new(ctypes.byref(options)))
     try:
         for name, value in given.items():

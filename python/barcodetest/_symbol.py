@@ -6,7 +6,7 @@ import ctypes
 import os
 from dataclasses import dataclass
 from pathlib import Path
-from typing import Any, Union
+from typing import Any, Optional, Union
 
 from . import _native, _options
 from ._native import lib
@@ -39,21 +39,45 @@ PathLike = Union[str, "os.PathLike[str]"]
 class Symbol:
     """An encoded symbol laid out for print, as barcode-encode -o draws it for the same data and options."""
 
+    __slots__ = ("_handle", "_size")
+
     def __init__(self, handle: Any) -> None:
         self._handle = handle
-        width_dots, height_dots, dpi = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
-        width_mm, height_mm = ctypes.c_double(), ctypes.c_double()
-        _native.check(
-            lib.bt_symbol_size(handle, ctypes.byref(width_dots), ctypes.byref(height_dots), ctypes.byref(dpi),
-                               ctypes.byref(width_mm), ctypes.byref(height_mm)))
-        self.width_dots: int = width_dots.value
+        self._size: Optional[tuple[int, int, int, float, float]] = None
+
+    def _sizes(self) -> tuple[int, int, int, float, float]:
+        """The size in dots, the resolution and the size in millimetres, read once when first asked for."""
+        if self._size is None:
+            dots = (ctypes.c_int(), ctypes.c_int(), ctypes.c_int())
+            millimetres = (ctypes.c_double(), ctypes.c_double())
+            _native.check(lib.bt_symbol_size(self._handle, *(ctypes.byref(cell) for cell in dots + millimetres)))
+            self._size = (dots[0].value, dots[1].value, dots[2].value, millimetres[0].value, millimetres[1].value)
+        return self._size
+
+    @property
+    def width_dots(self) -> int:
         """The width with the quiet zones, in dots at the symbol's resolution."""
-        self.height_dots: int = height_dots.value
-        self.dpi: int = dpi.value
+        return self._sizes()[0]
+
+    @property
+    def height_dots(self) -> int:
+        """The height with the quiet zones and the text, in dots."""
+        return self._sizes()[1]
+
+    @property
+    def dpi(self) -> int:
         """The printer's resolution the symbol is drawn for."""
-        self.width_mm: float = width_mm.value
+        return self._sizes()[2]
+
+    @property
+    def width_mm(self) -> float:
         """The width with the quiet zones, in millimetres."""
-        self.height_mm: float = height_mm.value
+        return self._sizes()[3]
+
+    @property
+    def height_mm(self) -> float:
+        """The height with the quiet zones and the text, in millimetres."""
+        return self._sizes()[4]
 
     def __del__(self) -> None:
         lib.bt_symbol_free(self._handle)
@@ -74,7 +98,7 @@ class Symbol:
         return self._text(lib.bt_symbol_text)
 
     def _file(self, writer: Any) -> bytes:
-        pointer = ctypes.POINTER(ctypes.c_ubyte)()
+        pointer = ctypes.c_void_p()
         length = ctypes.c_size_t()
         _native.check(writer(self._handle, ctypes.byref(pointer), ctypes.byref(length)))
         return _native.take_bytes(pointer, length.value)
@@ -109,7 +133,7 @@ class Symbol:
 
     def bitmap(self) -> Bitmap:
         """The symbol dot for dot, for a caller that draws it itself."""
-        pointer = ctypes.POINTER(ctypes.c_ubyte)()
+        pointer = ctypes.c_void_p()
         width, height, stride = ctypes.c_int(), ctypes.c_int(), ctypes.c_size_t()
         _native.check(
             lib.bt_symbol_bitmap(self._handle, ctypes.byref(pointer), ctypes.byref(width), ctypes.byref(height),
@@ -150,10 +174,11 @@ def encode(kind: str, data: str, **options: Any) -> Symbol:
     for an option out of its range or one the kind does not take; TypeError for an option of the wrong type."""
     kind_bytes = _native.utf8(kind, "kind")
     data_bytes = _native.utf8(data, "data")
-    handle = ctypes.POINTER(_native.SymbolHandle)()
+    handle = ctypes.c_void_p()
     settings = _options.new_options(options)
     try:
         _native.check(lib.bt_encode(kind_bytes, data_bytes, len(data_bytes), settings, ctypes.byref(handle)))
     finally:
-        lib.bt_options_free(settings)
+        if settings is not None:
+            lib.bt_options_free(settings)
     return Symbol(handle)
