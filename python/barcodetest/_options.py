@@ -44,13 +44,15 @@ def _set_character(setter: Callable[..., int]) -> Callable[[Any, str, Any], int]
 
 def _set_bar_reduction(options: Any, name: str, value: Any) -> int:
     """Whole dots, or millimetres written as barcode-encode reads them, "0.05mm"."""
-    if isinstance(value, str) and value.endswith(_MM):
-        try:
-            millimetres = float(value[: -len(_MM)])
-        except ValueError:
-            raise ValueError(f"{name} takes whole dots or millimetres such as '0.05mm', not {value!r}") from None
-        return lib.bt_options_set_bar_reduction_mm(options, millimetres)
-    return lib.bt_options_set_bar_reduction_dots(options, _whole(name, value))
+    if not isinstance(value, str):
+        return lib.bt_options_set_bar_reduction_dots(options, _whole(name, value))
+    try:
+        if not value.endswith(_MM):
+            raise ValueError
+        millimetres = float(value[: -len(_MM)])
+    except ValueError:
+        raise ValueError(f"{name} takes whole dots or millimetres such as '0.05mm', not {value!r}") from None
+    return lib.bt_options_set_bar_reduction_mm(options, millimetres)
 
 
 def _set_bearer(options: Any, name: str, value: Any) -> int:

@@ -19,18 +19,19 @@ class Bitmap:
     """The symbol drawn dot for dot: height rows of stride bytes from the top, each row's first dot in the most
     significant bit of its first byte, a set bit white and a clear bit black, as a 1-bit grey PNG stores them.
 
-    bits is a memoryview shaped (height, stride) that numpy and Pillow take without a copy:
-    numpy.unpackbits(numpy.asarray(bitmap.bits), axis=1)[:, :bitmap.width], or
-    PIL.Image.frombuffer("1", (bitmap.width, bitmap.height), bitmap.bits, "raw", "1", bitmap.stride, 1)."""
+    bits is a buffer that numpy and Pillow take as it is:
+    numpy.frombuffer(bitmap.bits, numpy.uint8).reshape(bitmap.height, bitmap.stride) shares its memory, and
+    PIL.Image.frombuffer("1", (bitmap.width, bitmap.height), bitmap.bits, "raw", "1", bitmap.stride, 1) reads it."""
 
     width: int
     height: int
     stride: int
-    bits: memoryview
+    bits: bytes
 
     def rows(self) -> list[list[bool]]:
         """Each row's dots from the left, True where the dot is black."""
-        return [[not row[x >> 3] & (0x80 >> (x & 7)) for x in range(self.width)] for row in self.bits.tolist()]
+        rows = (self.bits[top : top + self.stride] for top in range(0, self.height * self.stride, self.stride))
+        return [[not row[x >> 3] & (0x80 >> (x & 7)) for x in range(self.width)] for row in rows]
 
 
 PathLike = Union[str, "os.PathLike[str]"]
@@ -139,7 +140,7 @@ class Symbol:
             lib.bt_symbol_bitmap(self._handle, ctypes.byref(pointer), ctypes.byref(width), ctypes.byref(height),
                                  ctypes.byref(stride)))
         bits = _native.take_bytes(pointer, stride.value * height.value)
-        return Bitmap(width.value, height.value, stride.value, memoryview(bits).cast("B", (height.value, stride.value)))
+        return Bitmap(width.value, height.value, stride.value, bits)
 
     def _repr_svg_(self) -> str:
         """The SVG, for Jupyter to show the symbol."""

@@ -1,0 +1,75 @@
+"""Each error type, with the message barcode-encode gives for the same input: refused data raises DataError (a
+ValueError), a bad option ValueError, an option of the wrong type or name TypeError; the package stays usable."""
+
+import pytest
+
+import barcodetest
+
+# name, kind, data, keyword arguments, the same as barcode-encode's words, the exception expected.
+CASES = [
+    ("ean-short", "ean", "49x", {}, [], barcodetest.DataError),
+    ("gs1-check-digit", "gs1-128", "(01)04912345678905", {}, [], barcodetest.DataError),
+    ("payment-length", "payment", "12", {}, [], barcodetest.DataError),
+    ("dpi-range", "ean", "490123456789", {"dpi": 5}, ["--dpi", "5"], ValueError),
+    ("ratio-not-ean", "ean", "490123456789", {"ratio": 2.5}, ["--ratio", "2.5"], ValueError),
+    ("start-not-code39", "code39", "A", {"start": "B"}, ["--start", "B"], ValueError),
+    ("unknown-kind", "qr", "1", {}, [], ValueError),
+    ("module-range", "ean", "490123456789", {"module": 5}, ["-m", "5"], ValueError),
+    ("bar-reduction-whole-module", "itf", "1234", {"module": 2, "bar_reduction": 2}, ["-m", "2", "--bar-reduction", "2"],
+     ValueError),
+]
+
+
+def tool_message(barcode_encode, kind, data, words):
+    """barcode-encode's first line on standard error, without its name."""
+    ran = barcode_encode("-t", kind, *words, "-o", "/dev/null.png", "--", data)
+    assert ran.returncode != 0
+    return ran.stderr.decode().splitlines()[0].removeprefix("barcode-encode: ")
+
+
+@pytest.mark.parametrize("kind, data, options, words, error", [pytest.param(*row[1:], id=row[0]) for row in CASES])
+def test_refusal_raises_with_barcode_encodes_message(kind, data, options, words, error, barcode_encode):
+    with pytest.raises(error) as raised:
+        barcodetest.encode(kind, data, **options)
+    assert raised.type is error
+    assert str(raised.value) == tool_message(barcode_encode, kind, data, words)
+    assert barcodetest.encode("ean", "490123456789").text == "4901234567894"
+
+
+def test_data_error_is_a_value_error():
+    with pytest.raises(ValueError):
+        barcodetest.encode("itf", "123x", check=True)
+
+
+# name, keyword arguments, the exception: what the package itself refuses before the library sees it.
+OPTION_CASES = [
+    ("unknown-name", {"colour": "red"}, TypeError),
+    ("dpi-not-whole", {"dpi": 300.5}, TypeError),
+    ("text-not-flag", {"text": "no"}, TypeError),
+    ("module-and-x-dim", {"module": 2, "x_dim": 0.33}, ValueError),
+    ("bearer-word", {"bearer": "box"}, ValueError),
+    ("bar-reduction-word", {"bar_reduction": "0.1in"}, ValueError),
+]
+
+
+@pytest.mark.parametrize("options, error", [pytest.param(*row[1:], id=row[0]) for row in OPTION_CASES])
+def test_bad_option_is_refused(options, error):
+    with pytest.raises(error):
+        barcodetest.encode("itf14", "1491234567890", **options)
+
+
+def test_data_must_be_text():
+    with pytest.raises(TypeError):
+        barcodetest.encode("ean", b"490123456789")
+
+
+def test_save_refuses_an_unknown_extension(tmp_path):
+    symbol = barcodetest.encode("ean", "490123456789")
+    with pytest.raises(ValueError, match="extension"):
+        symbol.save(tmp_path / "symbol.gif")
+    assert not (tmp_path / "symbol.gif").exists()
+
+
+def test_save_into_a_missing_folder_raises_os_error(tmp_path):
+    with pytest.raises(OSError):
+        barcodetest.encode("ean", "490123456789").save(tmp_path / "missing" / "symbol.png")
