@@ -24,9 +24,10 @@ def test_size_is_whole_dots_of_the_module():
 
 def test_element_string_of_ean_13():
     # EAN-13 4901234567894: guard 101, the left half in sets L/G by the first digit 4 (LGLLGG), the centre 01010,
-    # the right half in set R, guard 101; one digit per module here, as the modules' colours.
+    # the right half in set R, the end guard 101 and the one light module the element strings keep after it; one
+    # digit per module here, as the modules' colours.
     modules = ("101" "0001011" "0100111" "0011001" "0010011" "0100001" "0011101" "01010"
-               "1001110" "1010000" "1000100" "1001000" "1110100" "1011100" "101")
+               "1001110" "1010000" "1000100" "1001000" "1110100" "1011100" "101" "0")
     elements = barcodetest.encode("ean", "490123456789").elements
     assert "".join("1" * (int(v) // 2 + 1) if int(v) % 2 else "0" * (int(v) // 2 + 1) for v in elements) == modules
 
