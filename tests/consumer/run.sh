@@ -13,6 +13,9 @@
 # The C interface's test (tests/capi/consumer.c) is compiled as C99 against the installed header and its library, with
 # pkg-config, and run under AddressSanitizer and LeakSanitizer; its library must export bt_* alone, under its version
 # node, and name itself by its SONAME.
+# The Python package runs in clean virtual environments of Debian's /usr/bin/python3, once from the unpacked
+# python3-barcodetest with the unpacked libbarcodetest-c1 and once from the wheel (make python-wheel's, built here
+# from BUILD), which carries its own library: each writes the EAN-13 as PNG and SVG, judged as the C++ consumers'.
 # Nothing is installed on the machine: all of it happens in one temporary folder, removed at the end.
 # Usage: tests/consumer/run.sh BUILD
 set -euo pipefail
@@ -163,6 +166,22 @@ check_c_exports() { # library
     say "$(basename "$1") exports bt_* alone, under BARCODETEST_C_1.0: passed"
 }
 
+# The Python package in a clean virtual environment: tests/consumer/python_consumer.py writes the EAN-13 as PNG and
+# SVG, and must load the package from $3 and the C library from $4.
+with_python() { # environment, name, package folder, library folder, extra environment...
+    local python=$1/bin/python name=$2 package=$3 library=$4 out=$work/$2 loaded
+    shift 4
+    mkdir -p "$out"
+    loaded=$(cd "$out" && env -u BARCODETEST_LIBRARY -u PYTHONPATH "$@" "$python" "$here/python_consumer.py" "$out") ||
+        fail "$name: the Python consumer fails"
+    [ "$(sed -n 1p <<<"$loaded")" = "$(realpath "$package")" ] ||
+        fail "$name: barcodetest is loaded from $(sed -n 1p <<<"$loaded"), not $package"
+    [ "$(dirname "$(realpath "$(sed -n 2p <<<"$loaded")")")" = "$(realpath "$library")" ] ||
+        fail "$name: the C library is loaded from $(sed -n 2p <<<"$loaded"), not from $library"
+    check_symbol_files "$out/ean13" "$reader"
+    say "$name: barcodetest in a clean virtual environment, EAN-13 as PNG and SVG read back: passed"
+}
+
 say "1-2. installing $build into a temporary prefix"
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 installed=$(library_folder "$work/prefix")
@@ -179,7 +198,7 @@ with_c "$work/prefix" prefix-c
 say "3. unpacking the packages of $build/packages"
 shopt -s nullglob
 packages=("$build"/packages/*.deb)
-[ ${#packages[@]} -eq 5 ] || fail "expected 5 packages in $build/packages, found ${#packages[@]}"
+[ ${#packages[@]} -eq 6 ] || fail "expected 6 packages in $build/packages, found ${#packages[@]}"
 for deb in "${packages[@]}"; do
     dpkg-deb -x "$deb" "$work/deb"
 done
@@ -199,4 +218,16 @@ LD_LIBRARY_PATH=$libraries "$work/deb/usr/bin/barcode-encode" --help >"$work/hel
     fail "barcode-encode --help exits non-zero"
 grep -q '^Usage: barcode-encode ' "$work/help.txt" || fail "barcode-encode --help prints no usage"
 say "3. packaged barcode-encode --version, --help and barcode-test --version ($version): passed"
+
+say "4. the Python package from python3-barcodetest and from the wheel"
+/usr/bin/python3 -m venv "$work/venv-deb"
+with_python "$work/venv-deb" python-deb "$work/deb/usr/lib/python3/dist-packages/barcodetest" "$libraries" \
+    PYTHONPATH="$work/deb/usr/lib/python3/dist-packages" LD_LIBRARY_PATH="$libraries"
+cmake --build "$build" --target python-wheel >"$work/wheel.log" 2>&1 || { cat "$work/wheel.log" >&2; fail "building the wheel"; }
+wheels=("$build"/python/dist/barcodetest-*.whl)
+[ ${#wheels[@]} -eq 1 ] || fail "expected one wheel in $build/python/dist, found ${#wheels[@]}"
+/usr/bin/python3 -m venv "$work/venv-wheel"
+"$work/venv-wheel/bin/pip" install --quiet --no-index "${wheels[0]}" || fail "pip cannot install ${wheels[0]}"
+site=$("$work/venv-wheel/bin/python" -c 'import sysconfig; print(sysconfig.get_paths()["purelib"])')
+with_python "$work/venv-wheel" python-wheel "$site/barcodetest" "$site/barcodetest"
 say "all passed"
