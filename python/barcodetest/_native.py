@@ -146,12 +146,12 @@ def _load() -> ctypes.CDLL:
 
 lib = _load()
 
-# The exception each failing status raises; a failure of data is a ValueError too, so that one except clause
-# catches every refused input.
+# The exception each failing status raises. Refused data is a ValueError too, so that one except clause catches
+# every refused input; a symbol too large comes of the data or of the sizes asked for, and is a plain ValueError.
 _EXCEPTIONS: dict[int, Callable[[str], Exception]] = {
     BAD_DATA: DataError,
     BAD_OPTION: ValueError,
-    TOO_LARGE: DataError,
+    TOO_LARGE: ValueError,
     FONT_MISSING: FileNotFoundError,
     OUT_OF_MEMORY: MemoryError,
     IO: OSError,

@@ -73,3 +73,10 @@ def test_save_refuses_an_unknown_extension(tmp_path):
 def test_save_into_a_missing_folder_raises_os_error(tmp_path):
     with pytest.raises(OSError):
         barcodetest.encode("ean", "490123456789").save(tmp_path / "missing" / "symbol.png")
+
+
+def test_symbol_too_large_is_a_value_error_but_not_the_datas():
+    # 1,000,000,000 dots of bar height: far beyond what any printer draws.
+    with pytest.raises(ValueError, match="the image would be .* dots") as raised:
+        barcodetest.encode("code128", "AB", height=1_000_000_000)
+    assert not isinstance(raised.value, barcodetest.DataError)
