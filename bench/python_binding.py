@@ -1,7 +1,7 @@
 """The Python package's cost, in one run: 10,000 EAN-13 symbols as PNG bytes from Python through barcodetest, beside
 the same through the C++ libraries (barcode_png_library_bench, a Google Benchmark program this script runs) and
 beside zxing-cpp's Python writer making its bitmaps of the same symbols (Debian's python3-zxing-cpp), at the size
-of ours. Times are the CPU time of the work, the median of five runs; the ratios are what the package is held to:
+of ours and at its own smallest. Times are the CPU time of the work, the median of five runs; the ratios are what the package is held to:
 Python/C++ at most 1.25, zxing-cpp/Python at least 5.
 Usage: BARCODETEST_LIBRARY=build/capi/libbarcodetest-c.so.1 /usr/bin/python3 bench/python_binding.py \\
            build/bench/barcode_png_library_bench"""
@@ -64,6 +64,9 @@ def main() -> None:
         return
     print(f"zxing-cpp's writer, bitmaps of {sample.width_dots} x {sample.height_dots}: {zxing * 1000:.1f} ms, "
           f"zxing-cpp/Python {zxing / ours:.2f} (goal at least 5)")
+    # Its own smallest bitmap, a pixel a module and no text, for the record: less work than a symbol ready to print.
+    smallest = median_seconds(zxing_bitmaps(0, 0))
+    print(f"zxing-cpp's writer at its smallest size: {smallest * 1000:.1f} ms, zxing-cpp/Python {smallest / ours:.2f}")
 
 
 if __name__ == "__main__":
