@@ -4,18 +4,17 @@
 
 #include "Boundary.h"
 
-#include <cmath>
 #include <limits>
 #include <new>
 
 namespace capi {
 namespace {
 
-constexpr int MAX_MODULE_DOTS = 4;
-constexpr double MIN_X_MM = 0.001;
-constexpr double MAX_X_MM = 100.0;
-constexpr double MIN_HEIGHT_MM = 0.1;
-constexpr double MAX_HEIGHT_MM = 1000.0;
+using barcode::symbols::MAX_HEIGHT_MM;
+using barcode::symbols::MAX_MODULE_DOTS;
+using barcode::symbols::MAX_X_MM;
+using barcode::symbols::MIN_HEIGHT_MM;
+using barcode::symbols::MIN_X_MM;
 constexpr int MAX_DOTS = std::numeric_limits<int>::max();
 
 void CheckWhole(const char *option, int value, int low, int high)
@@ -59,86 +58,13 @@ template <typename Change> bt_status Set(bt_options *options, const char *functi
     });
 }
 
-void RequireApplies(bool applies, const char *option, const char *types, const std::string &typeName)
-{
-    if (!applies) {
-        throw Failure{BT_BAD_OPTION, std::string(option) + " applies to " + types + " only, not to " + typeName};
-    }
-}
-
-// A form writes its encoder's check character and start itself; a symbology takes what its encoder reads.
-void CheckPreset(const bt_options &options, const barcode::symbols::Type &type, const std::string &typeName)
-{
-    if (type.form != barcode::symbols::Form::None) {
-        const char *given = options.check ? "--check" : options.start ? "--start" : options.stop ? "--stop" : nullptr;
-        if (given != nullptr) {
-            throw Failure{BT_BAD_OPTION, std::string(given) + " does not apply to " + typeName +
-                                             ", which writes its own check digit and code sets"};
-        }
-    }
-    const barcode::symbols::OptionPreset &preset = barcode::symbols::PresetOf(type.symbology);
-    RequireApplies(!options.check || preset.checkDigit, "--check", "code39, nw7 and itf", typeName);
-    RequireApplies(!options.start || preset.startEnabled, "--start", "code128 and nw7", typeName);
-    RequireApplies(!options.stop || preset.stopEnabled, "--stop", "nw7", typeName);
-}
-
-int BarReductionDots(const bt_options &options, const barcode::print::Options &size)
-{
-    const int dots = options.reductionMm
-                         ? static_cast<int>(std::lround(*options.reductionMm * size.dpi / barcode::print::MM_PER_INCH))
-                         : *options.reductionDots;
-    if (dots >= size.moduleDots) {
-        const std::string given = options.reductionMm ? barcode::symbols::NumberText(*options.reductionMm) + "mm"
-                                                      : std::to_string(*options.reductionDots);
-        throw Failure{BT_BAD_OPTION, "--bar-reduction " + given + " is " + std::to_string(dots) +
-                                         " dots, which leaves nothing of a " + std::to_string(size.moduleDots) +
-                                         "-dot bar; it must be less than the module"};
-    }
-    return dots;
-}
-
-// The module from dots, or from millimetres or a point size as the nearest whole number of dots, as -m, --x-dim and
-// --point give it; the forms' sizes where none is given.
-barcode::print::Options SizeOf(const bt_options &options, const barcode::symbols::Type &type,
-                               const std::string &typeName)
-{
-    using barcode::print::Symbology;
-    RequireApplies(!options.point || type.symbology == Symbology::Customer, "--point", "customer", typeName);
-    barcode::print::Options size;
-    size.dpi = options.dpi.value_or(barcode::print::DEFAULT_DPI);
-    size.moduleDots = options.moduleDots.value_or(size.moduleDots);
-    if (options.moduleMm || options.point) {
-        const double asked =
-            options.moduleMm ? *options.moduleMm : barcode::print::CustomerBarMillimetres(*options.point);
-        size.moduleDots = barcode::print::DotsFor(asked, size.dpi);
-    }
-    if (options.heightDots) {
-        size.barHeightDots = *options.heightDots;
-    } else if (options.heightMm) {
-        size.barHeightDots = barcode::print::DotsFor(*options.heightMm, size.dpi);
-    }
-    barcode::symbols::ApplyFormSize(type.form, options.moduleDots || options.moduleMm,
-                                    options.heightDots || options.heightMm, size);
-    if (options.ratio) {
-        RequireApplies(barcode::print::TakesRatio(type.symbology), "--ratio", "code39, nw7 and itf", typeName);
-        size.wideRatio = *options.ratio;
-    }
-    if (options.reductionDots || options.reductionMm) {
-        RequireApplies(type.symbology != Symbology::Customer, "--bar-reduction", "the linear types", typeName);
-        size.barReductionDots = BarReductionDots(options, size);
-    }
-    size.text = options.text;
-    size.quietZones = options.quietZones;
-    return size;
-}
-
 barcode::print::BearerBars BearerBarsOf(const bt_options &options, const barcode::symbols::Type &type,
                                         const std::string &typeName)
 {
     if (!options.bearer) {
         return barcode::print::BearerBars::Frame;
     }
-    RequireApplies(type.form == barcode::symbols::Form::Itf14, "--bearer", "itf14", typeName);
+    barcode::symbols::RequireApplies(type.form == barcode::symbols::Form::Itf14, "--bearer", "itf14", typeName);
     switch (*options.bearer) {
     case BT_BEARER_BARS:
         return barcode::print::BearerBars::TopAndBottom;
@@ -165,13 +91,17 @@ barcode::symbols::Type TypeNamed(const char *name)
 
 Settings SettingsOf(const bt_options &options, const barcode::symbols::Type &type, const std::string &typeName)
 {
-    CheckPreset(options, type, typeName);
+    barcode::symbols::RequirePresetOptions(type, typeName, options.check, options.start.has_value(),
+                                           options.stop.has_value());
     const barcode::symbols::OptionPreset &preset = barcode::symbols::PresetOf(type.symbology);
-    Settings settings{
-        options.check,      options.start.value_or(preset.startText), options.stop.value_or(preset.stopText),
-        options.requisites, SizeOf(options, type, typeName),          BearerBarsOf(options, type, typeName)};
-    RequireApplies(options.requisites || type.form == barcode::symbols::Form::Gs1_128, "--no-requisites", "gs1-128",
-                   typeName);
+    Settings settings{options.check,
+                      options.start.value_or(preset.startText),
+                      options.stop.value_or(preset.stopText),
+                      options.requisites,
+                      barcode::symbols::SizeOf(options.size, type, typeName).options,
+                      BearerBarsOf(options, type, typeName)};
+    barcode::symbols::RequireApplies(options.requisites || type.form == barcode::symbols::Form::Gs1_128,
+                                     "--no-requisites", "gs1-128", typeName);
     return settings;
 }
 
@@ -221,9 +151,9 @@ bt_status bt_options_set_module_dots(bt_options *options, int dots)
 {
     return capi::Set(options, "bt_options_set_module_dots", [&](bt_options &o) {
         capi::CheckWhole("-m", dots, 1, capi::MAX_MODULE_DOTS);
-        o.moduleDots = dots;
-        o.moduleMm.reset();
-        o.point.reset();
+        o.size.moduleDots = dots;
+        o.size.moduleMm.reset();
+        o.size.point.reset();
     });
 }
 
@@ -231,9 +161,9 @@ bt_status bt_options_set_module_mm(bt_options *options, double millimetres)
 {
     return capi::Set(options, "bt_options_set_module_mm", [&](bt_options &o) {
         capi::CheckReal("--x-dim", millimetres, capi::MIN_X_MM, capi::MAX_X_MM);
-        o.moduleMm = millimetres;
-        o.moduleDots.reset();
-        o.point.reset();
+        o.size.moduleMm = millimetres;
+        o.size.moduleDots.reset();
+        o.size.point.reset();
     });
 }
 
@@ -241,9 +171,9 @@ bt_status bt_options_set_point(bt_options *options, double point)
 {
     return capi::Set(options, "bt_options_set_point", [&](bt_options &o) {
         capi::CheckReal("--point", point, barcode::print::MIN_CUSTOMER_POINT, barcode::print::MAX_CUSTOMER_POINT);
-        o.point = point;
-        o.moduleDots.reset();
-        o.moduleMm.reset();
+        o.size.point = point;
+        o.size.moduleDots.reset();
+        o.size.moduleMm.reset();
     });
 }
 
@@ -251,7 +181,7 @@ bt_status bt_options_set_dpi(bt_options *options, int dpi)
 {
     return capi::Set(options, "bt_options_set_dpi", [&](bt_options &o) {
         capi::CheckWhole("--dpi", dpi, barcode::print::MIN_DPI, barcode::print::MAX_DPI);
-        o.dpi = dpi;
+        o.size.dpi = dpi;
     });
 }
 
@@ -259,8 +189,8 @@ bt_status bt_options_set_height_dots(bt_options *options, int dots)
 {
     return capi::Set(options, "bt_options_set_height_dots", [&](bt_options &o) {
         capi::CheckWhole("--height", dots, 1, capi::MAX_DOTS);
-        o.heightDots = dots;
-        o.heightMm.reset();
+        o.size.heightDots = dots;
+        o.size.heightMm.reset();
     });
 }
 
@@ -268,8 +198,8 @@ bt_status bt_options_set_height_mm(bt_options *options, double millimetres)
 {
     return capi::Set(options, "bt_options_set_height_mm", [&](bt_options &o) {
         capi::CheckReal("--height", millimetres, capi::MIN_HEIGHT_MM, capi::MAX_HEIGHT_MM);
-        o.heightMm = millimetres;
-        o.heightDots.reset();
+        o.size.heightMm = millimetres;
+        o.size.heightDots.reset();
     });
 }
 
@@ -277,7 +207,7 @@ bt_status bt_options_set_ratio(bt_options *options, double ratio)
 {
     return capi::Set(options, "bt_options_set_ratio", [&](bt_options &o) {
         capi::CheckReal("--ratio", ratio, barcode::print::MIN_WIDE_RATIO, barcode::print::MAX_WIDE_RATIO);
-        o.ratio = ratio;
+        o.size.ratio = ratio;
     });
 }
 
@@ -285,8 +215,9 @@ bt_status bt_options_set_bar_reduction_dots(bt_options *options, int dots)
 {
     return capi::Set(options, "bt_options_set_bar_reduction_dots", [&](bt_options &o) {
         capi::CheckWhole("--bar-reduction", dots, 0, capi::MAX_DOTS);
-        o.reductionDots = dots;
-        o.reductionMm.reset();
+        o.size.reductionDots = dots;
+        o.size.reductionMm.reset();
+        o.size.reductionText = std::to_string(dots);
     });
 }
 
@@ -294,19 +225,21 @@ bt_status bt_options_set_bar_reduction_mm(bt_options *options, double millimetre
 {
     return capi::Set(options, "bt_options_set_bar_reduction_mm", [&](bt_options &o) {
         capi::CheckReal("--bar-reduction", millimetres, 0, capi::MAX_X_MM);
-        o.reductionMm = millimetres;
-        o.reductionDots.reset();
+        o.size.reductionMm = millimetres;
+        o.size.reductionDots.reset();
+        o.size.reductionText = barcode::symbols::NumberText(millimetres) + "mm";
     });
 }
 
 bt_status bt_options_set_text(bt_options *options, int text)
 {
-    return capi::Set(options, "bt_options_set_text", [&](bt_options &o) { o.text = text != 0; });
+    return capi::Set(options, "bt_options_set_text", [&](bt_options &o) { o.size.text = text != 0; });
 }
 
 bt_status bt_options_set_quiet_zones(bt_options *options, int quietZones)
 {
-    return capi::Set(options, "bt_options_set_quiet_zones", [&](bt_options &o) { o.quietZones = quietZones != 0; });
+    return capi::Set(options, "bt_options_set_quiet_zones",
+                     [&](bt_options &o) { o.size.quietZones = quietZones != 0; });
 }
 
 bt_status bt_options_set_bearer(bt_options *options, bt_bearer bearer)

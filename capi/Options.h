@@ -16,17 +16,7 @@ struct bt_options
     std::optional<std::string> start;
     std::optional<std::string> stop;
     bool requisites = true;
-    std::optional<int> moduleDots;
-    std::optional<double> moduleMm;
-    std::optional<double> point;
-    std::optional<int> dpi;
-    std::optional<int> heightDots;
-    std::optional<double> heightMm;
-    std::optional<double> ratio;
-    std::optional<int> reductionDots;
-    std::optional<double> reductionMm;
-    bool text = true;
-    bool quietZones = true;
+    barcode::symbols::SizeRequest size;
     std::optional<bt_bearer> bearer;
 };
 

@@ -7,7 +7,6 @@
 #include "print/print.h"
 #include "symbols/symbols.h"
 
-#include <algorithm>
 #include <exception>
 
 struct bt_symbol
@@ -19,26 +18,6 @@ struct bt_symbol
 
 namespace capi {
 namespace {
-
-bool IsAscii(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// The first byte of a one-character field, or character code 0 when it is empty.
-char FirstByte(const std::string &field)
-{
-    return field.empty() ? '\0' : field.front();
-}
-
-// The encoders' code page is Shift_JIS, which holds ASCII as it is; these types' encoders take nothing else.
-void RequireAscii(std::string_view text, const std::string &typeName)
-{
-    if (!IsAscii(text)) {
-        throw Failure{BT_BAD_DATA, "the C interface takes the data and the start and stop characters of " + typeName +
-                                       " in ASCII, and '" + std::string(text) + "' is not"};
-    }
-}
 
 // An encoder's refusal in the words of barcode-encode's error report.
 [[noreturn]] void Refuse(const std::exception &error)
@@ -66,15 +45,10 @@ bt_symbol EncodeForm(const barcode::symbols::Type &type, std::string_view data, 
 bt_symbol EncodeSymbology(const barcode::symbols::Type &type, const std::string &typeName, std::string_view data,
                           const Settings &settings)
 {
-    RequireAscii(data, typeName);
-    RequireAscii(settings.start, typeName);
-    RequireAscii(settings.stop, typeName);
-    const barcode::symbols::OptionPreset &preset = barcode::symbols::PresetOf(type.symbology);
-    const barcode::symbols::Request request{std::string(data), settings.check,
-                                            preset.startEnabled ? FirstByte(settings.start) : '\0',
-                                            preset.stopEnabled ? FirstByte(settings.stop) : '\0'};
+    barcode::symbols::Request request;
     bt_symbol symbol;
     try {
+        request = barcode::symbols::EncoderRequest(type.symbology, data, settings.check, settings.start, settings.stop);
         symbol.elements = barcode::symbols::Elements(type.symbology, request);
     } catch (const std::bad_alloc &) {
         throw;
@@ -121,7 +95,7 @@ bt_status bt_encode(const char *type, const char *data, size_t length, const bt_
         capi::Require(symbol, "bt_encode", "symbol");
         *symbol = nullptr;
         const barcode::symbols::Type named = capi::TypeNamed(type);
-        const std::string_view text = capi::TextOf(data, length, "bt_encode", "data");
+        const std::string text = barcode::symbols::EncoderData(named, capi::TextOf(data, length, "bt_encode", "data"));
         const std::string typeName = type;
         const capi::Settings settings = capi::SettingsOf(options != nullptr ? *options : bt_options(), named, typeName);
         *symbol = new bt_symbol(barcode::symbols::TakesForm(named.form, named.symbology, text)

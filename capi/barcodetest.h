@@ -112,9 +112,10 @@ typedef struct bt_symbol bt_symbol;
 
 /* Encodes data as barcode-encode -t type does and lays out its symbol. type is one of barcode-encode's type names:
    "ean", "code39", "code128", "nw7", "itf", "customer", "gs1-128", "itf14" or "payment" (NUL-terminated); data is
-   UTF-8 of length bytes; options may be NULL for the defaults, and are only read. The data of ean, code39, code128,
-   nw7, itf and customer is taken in ASCII. On BT_OK *symbol is the caller's, released by bt_symbol_free; on a
-   failure it is NULL. */
+   UTF-8 of length bytes; options may be NULL for the defaults, and are only read. As barcode-encode does, the full-
+   width digits and signs of ean, itf, customer, payment and itf14 are read as ASCII ones, and the data and the
+   start and stop characters of the six window types are converted to Shift_JIS; a character Shift_JIS cannot hold
+   is BT_BAD_DATA. On BT_OK *symbol is the caller's, released by bt_symbol_free; on a failure it is NULL. */
 BT_API bt_status bt_encode(const char *type, const char *data, size_t length, const bt_options *options,
                            bt_symbol **symbol);
 /* Releases symbol; NULL is ignored. */

@@ -12,13 +12,10 @@
 #include "cli/Progress.h"
 
 #include "address/Characters.h"
-#include "address/CodePage.h"
 #include "gs1/gs1.h"
 #include "programs/ReportText.h"
 #include "programs/Request.h"
 
-#include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -38,34 +35,12 @@ constexpr std::size_t IMAGE_LINES_PER_CHUNK = 8;
 // The exit status of a run a signal stopped is this plus the signal's number, as a shell reports a killed program.
 constexpr int SIGNAL_STATUS_BASE = 128;
 
-// The types whose data is digits, or digits with a few signs and letters: a Japanese keyboard types them full-width,
-// and the encoders know only the ASCII forms.
-constexpr std::array<programs::Symbology, 3> NUMERIC_TYPES = {programs::Symbology::Jan, programs::Symbology::Itf,
-                                                              programs::Symbology::Customer};
-constexpr std::array<Form, 2> NUMERIC_FORMS = {Form::Itf14, Form::PaymentSlip};
-
-bool IsNumeric(const Options &options)
-{
-    if (options.form != Form::None) {
-        return std::find(NUMERIC_FORMS.begin(), NUMERIC_FORMS.end(), options.form) != NUMERIC_FORMS.end();
-    }
-    return std::find(NUMERIC_TYPES.begin(), NUMERIC_TYPES.end(), static_cast<programs::Symbology>(options.symbology)) !=
-           NUMERIC_TYPES.end();
-}
-
-// The data as the encoder is given it: a numeric type's full-width digits and signs (＋ among them) folded to ASCII
-// as the address library folds an address, so that nothing typed is lost on the way. Bytes that are not UTF-8 are
-// left for the encoder to refuse.
+// The data as the encoder is given it: a numeric type's full-width digits and signs folded to ASCII, so that
+// nothing typed is lost on the way.
 std::string EncoderData(const Options &options, std::string_view data)
 {
-    if (!IsNumeric(options) || barcode::address::IsAscii(data) || !barcode::address::TextFault(data).empty()) {
-        return std::string(data);
-    }
-    std::u32string text = barcode::address::DecodeUtf8(data);
-    for (char32_t &c : text) {
-        c = barcode::address::ToHalfWidth(c);
-    }
-    return barcode::address::EncodeUtf8(text);
+    return barcode::symbols::EncoderData({static_cast<barcode::symbols::Symbology>(options.symbology), options.form},
+                                         data);
 }
 
 // An element string, or the message that says why there is none; for a form, its whole symbol too.

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string_view>
@@ -23,12 +22,10 @@
 namespace cli {
 namespace {
 
-constexpr int MAX_MAGNIFICATION = 4;
 // More threads than any machine this runs on has cores; each holds a few chunks of lines and their results.
 constexpr int MAX_JOBS = 256;
-// The widest module or bar taken, in millimetres; anything wider is a typing error rather than a barcode.
-constexpr double MAX_X_MM = 100.0;
-constexpr double MAX_HEIGHT_MM = 1000.0;
+using barcode::symbols::MAX_HEIGHT_MM;
+using barcode::symbols::MAX_X_MM;
 // The highest column number --postal-column and --address-column take: far more columns than any address list has.
 constexpr int MAX_COLUMN = 10000;
 
@@ -169,10 +166,10 @@ bool ApplyOption(const std::string &arg, ArgumentReader &reader, Options &option
     } else if (name == "--stop") {
         given.stop = FieldText(name, reader.Value(name, attached));
     } else if (name == "-m") {
-        options.magnification = Number(name, reader.Value(name, attached), 1, MAX_MAGNIFICATION);
+        options.magnification = Number(name, reader.Value(name, attached), 1, barcode::symbols::MAX_MODULE_DOTS);
         given.magnification = true;
     } else if (name == "--x-dim") {
-        given.xDim = RealNumber(name, reader.Value(name, attached), 0.001, MAX_X_MM);
+        given.xDim = RealNumber(name, reader.Value(name, attached), barcode::symbols::MIN_X_MM, MAX_X_MM);
     } else if (name == "--dpi") {
         given.dpi = Number(name, reader.Value(name, attached), barcode::print::MIN_DPI, barcode::print::MAX_DPI);
     } else if (name == "--point") {
@@ -222,104 +219,73 @@ bool ApplyOption(const std::string &arg, ArgumentReader &reader, Options &option
     return true;
 }
 
+// The type -t named, as the symbols layer takes it.
+barcode::symbols::Type TypeOf(const Options &options)
+{
+    return {static_cast<barcode::symbols::Symbology>(options.symbology), options.form};
+}
+
 void RequireApplies(bool applies, std::string_view option, std::string_view types, const Options &options)
 {
-    if (!applies) {
-        throw UsageError(std::string(option) + " applies to " + std::string(types) + " only, not to " +
-                         options.typeName);
-    }
+    barcode::symbols::RequireApplies(applies, option, types, options.typeName);
 }
 
 // The window's presets fill in what was not given; what the window disables for the symbology may not be given. A
 // form writes its encoder's check character and start itself.
 void ApplyPreset(const Given &given, Options &options)
 {
-    if (options.form != Form::None) {
-        const char *givenOption = given.check ? "--check" : given.start ? "--start" : given.stop ? "--stop" : nullptr;
-        if (givenOption != nullptr) {
-            throw UsageError(std::string(givenOption) + " does not apply to " + options.typeName +
-                             ", which writes its own check digit and code sets");
-        }
-    }
+    barcode::symbols::RequirePresetOptions(TypeOf(options), options.typeName, given.check, given.start.has_value(),
+                                           given.stop.has_value());
     const programs::OptionPreset &preset = *programs::PresetOf(options.symbology);
-    if (given.check) {
-        RequireApplies(preset.checkDigit, "--check", "code39, nw7 and itf", options);
-    }
-    if (given.start) {
-        RequireApplies(preset.startEnabled, "--start", "code128 and nw7", options);
-    }
-    if (given.stop) {
-        RequireApplies(preset.stopEnabled, "--stop", "nw7", options);
-    }
     options.check = given.check;
     options.start = given.start.value_or(preset.startText);
     options.stop = given.stop.value_or(preset.stopText);
 }
 
-// --bar-reduction: D dots, or D millimetres written "Dmm" and rounded to dots. Every bar must keep a dot.
-int BarReductionDots(std::string_view text, const barcode::print::Options &size)
+// --bar-reduction: D dots, or D millimetres written "Dmm".
+void ReadBarReduction(std::string_view text, barcode::symbols::SizeRequest &request)
 {
     constexpr std::string_view MM = "mm";
-    const bool millimetres = text.size() > MM.size() && text.substr(text.size() - MM.size()) == MM;
-    const int dots = millimetres
-                         ? static_cast<int>(std::lround(
-                               RealNumber("--bar-reduction", text.substr(0, text.size() - MM.size()), 0, MAX_X_MM) *
-                               size.dpi / barcode::print::MM_PER_INCH))
-                         : Number("--bar-reduction", text, 0, std::numeric_limits<int>::max());
-    if (dots >= size.moduleDots) {
-        throw UsageError("--bar-reduction " + std::string(text) + " is " + std::to_string(dots) +
-                         " dots, which leaves nothing of a " + std::to_string(size.moduleDots) +
-                         "-dot bar; it must be less than the module");
+    if (text.size() > MM.size() && text.substr(text.size() - MM.size()) == MM) {
+        request.reductionMm = RealNumber("--bar-reduction", text.substr(0, text.size() - MM.size()), 0, MAX_X_MM);
+    } else {
+        request.reductionDots = Number("--bar-reduction", text, 0, std::numeric_limits<int>::max());
     }
-    return dots;
+    request.reductionText = std::string(text);
+}
+
+// The size as the options ask for it: --height in dots after -m, in millimetres after --x-dim or --point.
+barcode::symbols::SizeRequest SizeRequestOf(const Given &given, const Options &options)
+{
+    barcode::symbols::SizeRequest request;
+    if (given.magnification) {
+        request.moduleDots = options.magnification;
+    }
+    request.moduleMm = given.xDim;
+    request.point = given.point;
+    request.dpi = given.dpi;
+    if (given.height && (given.xDim || given.point)) {
+        request.heightMm = RealNumber("--height", *given.height, barcode::symbols::MIN_HEIGHT_MM, MAX_HEIGHT_MM);
+    } else if (given.height) {
+        request.heightDots = Number("--height", *given.height, 1, std::numeric_limits<int>::max());
+    }
+    request.ratio = given.ratio;
+    if (given.barReduction) {
+        ReadBarReduction(*given.barReduction, request);
+    }
+    request.text = !given.noText;
+    return request;
 }
 
 // The module from -m in dots, or from --x-dim or --point in millimetres as the nearest whole number of dots.
 void ApplySize(const Given &given, Options &options)
 {
-    const bool physical = given.xDim || given.point;
-    if (given.xDim && given.point) {
-        throw UsageError("--x-dim and --point both set the bar width; give one of them");
+    barcode::symbols::Size size =
+        barcode::symbols::SizeOf(SizeRequestOf(given, options), TypeOf(options), options.typeName);
+    options.size = size.options;
+    if (!size.note.empty()) {
+        options.sizeNote = std::move(size.note);
     }
-    if (physical && given.magnification) {
-        throw UsageError(std::string("-m and ") + (given.xDim ? "--x-dim" : "--point") +
-                         " both set the module width; give one of them");
-    }
-    if (given.point) {
-        RequireApplies(options.symbology == static_cast<int>(programs::Symbology::Customer), "--point", "customer",
-                       options);
-    }
-    barcode::print::Options &size = options.size;
-    size.dpi = given.dpi.value_or(barcode::print::DEFAULT_DPI);
-    size.moduleDots = options.magnification;
-    if (physical) {
-        const double asked = given.xDim ? *given.xDim : barcode::print::CustomerBarMillimetres(*given.point);
-        size.moduleDots = barcode::print::DotsFor(asked, size.dpi);
-        const double got = barcode::print::MillimetresOf(size.moduleDots, size.dpi);
-        if (std::abs(got - asked) > 1e-9) {
-            options.sizeNote = "X is " + barcode::symbols::NumberText(got) + " mm (" + std::to_string(size.moduleDots) +
-                               " dots at " + std::to_string(size.dpi) + " dpi), the nearest whole number of dots to " +
-                               barcode::symbols::NumberText(asked) + " mm";
-        }
-    }
-    if (given.height) {
-        size.barHeightDots =
-            physical ? barcode::print::DotsFor(RealNumber("--height", *given.height, 0.1, MAX_HEIGHT_MM), size.dpi)
-                     : Number("--height", *given.height, 1, std::numeric_limits<int>::max());
-    }
-    barcode::symbols::ApplyFormSize(options.form, given.xDim || given.magnification, given.height.has_value(),
-                                    options.size);
-    if (given.ratio) {
-        RequireApplies(barcode::print::TakesRatio(static_cast<barcode::print::Symbology>(options.symbology)), "--ratio",
-                       "code39, nw7 and itf", options);
-        size.wideRatio = *given.ratio;
-    }
-    if (given.barReduction) {
-        RequireApplies(programs::ReadingOf(options.symbology) == programs::ElementReading::Linear, "--bar-reduction",
-                       "the linear types", options);
-        size.barReductionDots = BarReductionDots(*given.barReduction, size);
-    }
-    options.size.text = !given.noText;
 }
 
 // --bearer frame, bars or none: ITF-14's bearer bars, a frame unless asked otherwise.
@@ -512,9 +478,7 @@ void RequireAddresses(const Given &given, const Options &options)
     }
 }
 
-} // namespace
-
-Options ParseOptions(const std::vector<std::string> &args)
+Options ReadArguments(const std::vector<std::string> &args)
 {
     Options options;
     Given given;
@@ -557,6 +521,17 @@ Options ParseOptions(const std::vector<std::string> &args)
     ApplyRequisites(given, options);
     CheckOutput(given, options);
     return options;
+}
+
+} // namespace
+
+Options ParseOptions(const std::vector<std::string> &args)
+{
+    try {
+        return ReadArguments(args);
+    } catch (const barcode::symbols::OptionError &error) {
+        throw UsageError(error.what());
+    }
 }
 
 std::string UsageText()

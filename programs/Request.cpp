@@ -1,8 +1,6 @@
 // The window's presets, and its typed texts made the encoders' request.
 #include "programs/Request.h"
 
-#include "programs/ShiftJis.h"
-
 namespace programs {
 
 ElementReading ReadingOf(int index)
@@ -18,23 +16,10 @@ const OptionPreset *PresetOf(int index)
     return &barcode::symbols::PresetOf(static_cast<Symbology>(index));
 }
 
-char FirstByte(std::string_view utf8)
-{
-    const std::string bytes = Utf8ToShiftJis(utf8);
-    return bytes.empty() ? '\0' : bytes.front();
-}
-
 barcode::symbols::Request EncoderRequest(int index, const Request &request)
 {
-    const OptionPreset &preset = *PresetOf(index);
-    barcode::symbols::Request bytes{Utf8ToShiftJis(request.dataText), request.checkFlag, '\0', '\0'};
-    if (preset.startEnabled) {
-        bytes.start = FirstByte(request.startText);
-    }
-    if (preset.stopEnabled) {
-        bytes.stop = FirstByte(request.stopText);
-    }
-    return bytes;
+    return barcode::symbols::EncoderRequest(static_cast<Symbology>(index), request.dataText, request.checkFlag,
+                                            request.startText, request.stopText);
 }
 
 std::string EncodeRequest(int index, const Request &request)

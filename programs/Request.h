@@ -47,9 +47,6 @@ barcode::symbols::Request EncoderRequest(int index, const Request &request);
 // and gives an empty element string. Throws what the encoders and the Shift_JIS conversion throw.
 std::string EncodeRequest(int index, const Request &request);
 
-// The first Shift_JIS byte of a one-character field's text, or character code 0 when the field is empty.
-char FirstByte(std::string_view utf8);
-
 using barcode::symbols::CUSTOMER_DATA_LENGTH;
 using barcode::symbols::PadCustomerData;
 

@@ -2,13 +2,15 @@
 // symbol from the same input: the call to the one encoder a symbology selects, the line of text under its symbol,
 // the GS1 forms' encoder calls, and the sizes the forms are printed at where none is asked for.
 //
-// A layer above the encoder, print and GS1 libraries; the standard library only. Texts are in the encoders' code
-// page (Shift_JIS): a front end converts what was typed before it calls in.
+// A layer above the encoder, print, GS1 and address libraries. The encoders' texts are in their code page
+// (Shift_JIS): EncoderData and EncoderRequest make them of what was typed (UTF-8), by the address library's
+// characters and its one conversion.
 #pragma once
 
 #include <barcodetest/print.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,13 @@ struct Request
     char start = 0;
     char stop = 0;
 };
+
+// The request of typed texts (UTF-8) in the encoders' code page, Shift_JIS: the data, then the start and stop
+// characters that symbology's encoder reads (character code 0 for an empty field), converted in that order so that
+// a character Shift_JIS cannot hold is reported from the first field that has it. Raises std::runtime_error naming
+// that character ("'€' は Shift_JIS で表せない文字です"), the words of the window's error box.
+Request EncoderRequest(Symbology symbology, std::string_view data, bool check, std::string_view start,
+                       std::string_view stop);
 
 // The customer barcode reads 20 data positions and is always handed at least 21 bytes: blanks are appended up to
 // that length, and a longer text is passed whole.
@@ -64,6 +73,12 @@ struct Type
 // The types by name: "ean", "code39", "code128", "nw7", "itf", "customer", "gs1-128", "itf14" and "payment"; nothing
 // for any other name.
 std::optional<Type> TypeNamed(std::string_view name);
+
+// The data as a type's encoder is given it, still UTF-8: for the types whose data is digits with a few signs and
+// letters (ean, itf, customer, itf14 and payment) full-width digits and signs, ＋ among them, folded to ASCII as a
+// Japanese keyboard types them and as the address library folds an address; any other type's data, and bytes that
+// are not UTF-8, as they are, for the encoder to refuse.
+std::string EncoderData(const Type &type, std::string_view data);
 
 // The names, as a sentence lists them.
 constexpr std::string_view TYPE_LIST = "ean, code39, code128, nw7, itf, customer, gs1-128, itf14 or payment";
@@ -116,6 +131,65 @@ std::string NumberText(double value);
 // '5000'", "--x-dim takes a number from 0.001 to 100, not '200'"; text is the value as given.
 std::string WholeNumberRefusal(std::string_view option, int low, int high, std::string_view text);
 std::string NumberRefusal(std::string_view option, double low, double high, std::string_view text);
+
+// An option the type does not take, or options that contradict each other, in barcode-encode's words: "--ratio
+// applies to code39, nw7 and itf only, not to ean".
+class OptionError : public std::invalid_argument
+{
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// Refuses an option the type named typeName does not take: "OPTION applies to TYPES only, not to TYPENAME". Raises
+// OptionError.
+void RequireApplies(bool applies, std::string_view option, std::string_view types, std::string_view typeName);
+
+// Refuses --check, --start and --stop where the type's encoder does not read them, and all three for a form, which
+// writes its own check digit and code sets. Raises OptionError.
+void RequirePresetOptions(const Type &type, std::string_view typeName, bool check, bool start, bool stop);
+
+// The ranges the size options take: a module of 1 to 4 dots (the window's magnifications), and in millimetres a
+// module up to 100 and bars up to 1000 high; anything wider is a typing error rather than a barcode.
+constexpr int MAX_MODULE_DOTS = 4;
+constexpr double MIN_X_MM = 0.001;
+constexpr double MAX_X_MM = 100.0;
+constexpr double MIN_HEIGHT_MM = 0.1;
+constexpr double MAX_HEIGHT_MM = 1000.0;
+
+// The size of an exported symbol as it was asked for, each field unset where it was not: the module in dots (-m), in
+// millimetres (--x-dim) or as the customer barcode's point size (--point), at dpi; the bar height in dots or in
+// millimetres; the wide elements' ratio; the bars made thinner by dots or by millimetres, with the bar reduction as
+// it was written ("1", "0.05mm") for its refusal; the text under the bars and the quiet zones.
+struct SizeRequest
+{
+    std::optional<int> moduleDots;
+    std::optional<double> moduleMm;
+    std::optional<double> point;
+    std::optional<int> dpi;
+    std::optional<int> heightDots;
+    std::optional<double> heightMm;
+    std::optional<double> ratio;
+    std::optional<int> reductionDots;
+    std::optional<double> reductionMm;
+    std::string reductionText;
+    bool text = true;
+    bool quietZones = true;
+};
+
+// What a size request makes for a type: the print options in whole dots, and a note when the module asked for in
+// millimetres is not a whole number of dots ("X is 0.338667 mm (8 dots at 600 dpi), the nearest whole number of dots
+// to 0.33 mm"), empty otherwise.
+struct Size
+{
+    barcode::print::Options options;
+    std::string note;
+};
+
+// The size of request for type, named typeName in messages: millimetres and point sizes become the nearest whole
+// number of dots at the resolution, and a form's own sizes fill in what was not asked for. Raises OptionError for an
+// option the type does not take, two options that both set the module, or a bar reduction that leaves nothing of a
+// bar.
+Size SizeOf(const SizeRequest &request, const Type &type, std::string_view typeName);
 
 // ITF-14 by GS1: the narrowest module it allows, bars 31.75 mm high and wide elements 2.5 times the narrow.
 constexpr double ITF14_MIN_X_MM = 0.495;
