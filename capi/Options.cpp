@@ -98,7 +98,7 @@ Settings SettingsOf(const bt_options &options, const barcode::symbols::Type &typ
                       options.start.value_or(preset.startText),
                       options.stop.value_or(preset.stopText),
                       options.requisites,
-                      barcode::symbols::SizeOf(options.size, type, typeName).options,
+                      barcode::symbols::SizeOf(options.size, type, typeName),
                       BearerBarsOf(options, type, typeName)};
     barcode::symbols::RequireApplies(options.requisites || type.form == barcode::symbols::Form::Gs1_128,
                                      "--no-requisites", "gs1-128", typeName);

@@ -33,7 +33,7 @@ struct Settings
     std::string start;
     std::string stop;
     bool requisites;
-    barcode::print::Options size;
+    barcode::symbols::Size size;
     barcode::print::BearerBars bearerBars;
 };
 Settings SettingsOf(const bt_options &options, const barcode::symbols::Type &type, const std::string &typeName);

@@ -13,6 +13,7 @@ struct bt_symbol
 {
     std::string elements;
     std::string text;
+    std::string note;
     barcode::print::Symbol laidOut;
 };
 
@@ -37,8 +38,10 @@ bt_symbol EncodeForm(const barcode::symbols::Type &type, std::string_view data, 
     } catch (const std::exception &error) {
         Refuse(error);
     }
-    bt_symbol symbol{barcode::symbols::ElementLine(form), settings.size.text ? form.text : std::string(), {}};
-    symbol.laidOut = barcode::symbols::LayOutForm(type.form, form, settings.size, settings.bearerBars);
+    const barcode::print::Options &size = settings.size.options;
+    bt_symbol symbol{
+        barcode::symbols::ElementLine(form), size.text ? form.text : std::string(), settings.size.note, {}};
+    symbol.laidOut = barcode::symbols::LayOutForm(type.form, form, size, settings.bearerBars);
     return symbol;
 }
 
@@ -46,7 +49,8 @@ bt_symbol EncodeSymbology(const barcode::symbols::Type &type, const std::string 
                           const Settings &settings)
 {
     barcode::symbols::Request request;
-    bt_symbol symbol;
+    const barcode::print::Options &size = settings.size.options;
+    bt_symbol symbol{{}, {}, settings.size.note, {}};
     try {
         request = barcode::symbols::EncoderRequest(type.symbology, data, settings.check, settings.start, settings.stop);
         symbol.elements = barcode::symbols::Elements(type.symbology, request);
@@ -58,10 +62,10 @@ bt_symbol EncodeSymbology(const barcode::symbols::Type &type, const std::string 
     if (symbol.elements.empty()) {
         throw Failure{BT_BAD_DATA, "refused: " + typeName + " cannot encode this input"};
     }
-    if (settings.size.text) {
+    if (size.text) {
         symbol.text = barcode::symbols::HumanText(type.symbology, request);
     }
-    symbol.laidOut = barcode::print::LayOut(type.symbology, symbol.elements, symbol.text, settings.size);
+    symbol.laidOut = barcode::print::LayOut(type.symbology, symbol.elements, symbol.text, size);
     return symbol;
 }
 
@@ -117,6 +121,11 @@ const char *bt_symbol_elements(const bt_symbol *symbol, size_t *length)
 const char *bt_symbol_text(const bt_symbol *symbol, size_t *length)
 {
     return symbol == nullptr ? nullptr : capi::TextOut(symbol->text, length);
+}
+
+const char *bt_symbol_note(const bt_symbol *symbol, size_t *length)
+{
+    return symbol == nullptr ? nullptr : capi::TextOut(symbol->note, length);
 }
 
 bt_status bt_symbol_size(const bt_symbol *symbol, int *widthDots, int *heightDots, int *dpi, double *widthMm,

@@ -126,6 +126,11 @@ BT_API void bt_symbol_free(bt_symbol *symbol);
    symbol's, valid until it is released; *length, when length is not NULL, their length in bytes. */
 BT_API const char *bt_symbol_elements(const bt_symbol *symbol, size_t *length);
 BT_API const char *bt_symbol_text(const bt_symbol *symbol, size_t *length);
+/* What barcode-encode says on standard error of the size, "" when nothing: when the module asked for in millimetres
+   or as a point size is not a whole number of dots, what it became ("X is 0.338667 mm (8 dots at 600 dpi), the
+   nearest whole number of dots to 0.33 mm"). NUL-terminated, the symbol's, valid until it is released; *length,
+   when length is not NULL, its length in bytes. */
+BT_API const char *bt_symbol_note(const bt_symbol *symbol, size_t *length);
 
 /* The symbol's size with its quiet zones, in dots at its resolution, the resolution, and the size in millimetres;
    any pointer may be NULL. */

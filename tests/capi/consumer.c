@@ -119,7 +119,12 @@ static const struct EncodeRefusal ENCODE_REFUSALS[] = {
     {"ean", "12", 0, BT_BAD_DATA, "'12' は桁数が足りません。短縮(EAN-8)には7桁の数字が必要です."},
     {"code128", "1", 0, BT_OK, NULL},
     {"gs1-128", "(17)261340", 0, BT_BAD_DATA, "(17) 261340: month 13"},
-    {"code39", "日", 0, BT_BAD_DATA, NULL},
+    /* Converted to Shift_JIS as barcode-encode converts it, and refused by the encoder or by the conversion. */
+    {"code39", "日", 0, BT_BAD_DATA, "refused: code39 cannot encode this input"},
+    {"code128", "A😀", 0, BT_BAD_DATA, "'😀' は Shift_JIS で表せない文字です."},
+    /* Full-width digits read as ASCII ones for the numeric types, not for Code 128. */
+    {"itf", "１２３４", 0, BT_OK, NULL},
+    {"code128", "１２", 0, BT_BAD_DATA, "refused: code128 cannot encode this input"},
 };
 
 static void TestEncodeRefusals(void)
@@ -136,6 +141,40 @@ static void TestEncodeRefusals(void)
         bt_symbol_free(symbol);
         bt_options_free(options);
     }
+}
+
+/* The size options resolved for the type: refused in barcode-encode's words, and a module in millimetres that is
+   not a whole number of dots noted as barcode-encode notes it. */
+static void TestSizes(void)
+{
+    bt_options *options = NULL;
+    bt_symbol *symbol = NULL;
+
+    bt_options_new(&options);
+    bt_options_set_ratio(options, 2.5);
+    ExpectStatus(Encode("ean", "4901234", options, &symbol), BT_BAD_OPTION,
+                 "--ratio applies to code39, nw7 and itf only, not to ean", "--ratio for EAN");
+    bt_options_free(options);
+
+    bt_options_new(&options);
+    bt_options_set_module_mm(options, 0.25);
+    bt_options_set_bar_reduction_mm(options, 0.3);
+    /* At 300 dpi a 0.25 mm module is 2.95, so 3 dots, and 0.3 mm is 3.54, so 4 dots. */
+    ExpectStatus(Encode("code39", "CODE39", options, &symbol), BT_BAD_OPTION,
+                 "--bar-reduction 0.3mm is 4 dots, which leaves nothing of a 3-dot bar; it must be less than the "
+                 "module",
+                 "a bar reduction wider than the bar");
+    bt_options_free(options);
+
+    bt_options_new(&options);
+    bt_options_set_module_mm(options, 0.33);
+    /* 0.33 mm at 300 dpi is 3.9 dots, so 4 dots of 25.4 / 300 mm: 0.338667 mm. */
+    ExpectStatus(Encode("ean", "490123456789", options, &symbol), BT_OK, NULL, "EAN-13 with X 0.33 mm");
+    Expect(strcmp(bt_symbol_note(symbol, NULL),
+                  "X is 0.338667 mm (4 dots at 300 dpi), the nearest whole number of dots to 0.33 mm") == 0,
+           "the note on the module");
+    bt_symbol_free(symbol);
+    bt_options_free(options);
 }
 
 static void TestOtherStatuses(void)
@@ -225,6 +264,12 @@ static void TestSymbol(void)
 
     ExpectStatus(Encode("ean", "978491234567+52495", NULL, &symbol), BT_OK, NULL, "EAN-13 with an add-on");
     Expect(strchr(bt_symbol_elements(symbol, NULL), ' ') != NULL, "the add-on's elements after a blank");
+    bt_symbol_free(symbol);
+
+    /* 4901234 and its check digit: 3 x (4 + 0 + 2 + 4) + 9 + 1 + 3 = 43, so 7. */
+    ExpectStatus(Encode("ean", "４９０１２３４", NULL, &symbol), BT_OK, NULL, "EAN-8 in full-width digits");
+    Expect(strcmp(bt_symbol_text(symbol, NULL), "49012347") == 0, "the full-width EAN-8's text");
+    Expect(bt_symbol_note(symbol, &length)[0] == '\0' && length == 0, "no note for a module in dots");
     bt_symbol_free(symbol);
 
     ExpectStatus(bt_customer_data("100-0013", 8, "1-3-2-503", 9, &data, &length), BT_OK, NULL, "customer data");
@@ -321,6 +366,7 @@ int main(void)
 {
     TestOptionRefusals();
     TestEncodeRefusals();
+    TestSizes();
     TestOtherStatuses();
     TestSymbol();
     TestLabels();

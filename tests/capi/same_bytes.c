@@ -1,6 +1,7 @@
 /* The files of a table of cases as the C interface writes them, for same_bytes.sh to hold against barcode-encode's:
-   for each row NAME.png, NAME.svg, NAME.pdf and NAME.elements in OUTPUT_FOLDER. A row is tab-separated: the name,
-   the type, the options of the encoding and those of the size as barcode-encode's words, and the data.
+   for each row NAME.png, NAME.svg, NAME.pdf, NAME.elements and NAME.note (what is said of the size) in
+   OUTPUT_FOLDER, or NAME.error with the last error when an option or the data is refused. A row is tab-separated:
+   the name, the type, the options of the encoding and those of the size as barcode-encode's words, and the data.
    Usage: same_bytes CASES.tsv OUTPUT_FOLDER */
 #include <barcodetest/barcodetest.h>
 
@@ -104,9 +105,14 @@ static int WriteRow(const char *folder, const char *name, const char *type, char
     bt_options *options = NULL;
     bt_symbol *symbol = NULL;
     const int physical = Physical(size);
-    int ok = bt_options_new(&options) == BT_OK && ApplyWords(options, encoding, 0) &&
-             ApplyWords(options, size, physical) && bt_encode(type, data, strlen(data), options, &symbol) == BT_OK;
+    int ok = bt_options_new(&options) == BT_OK;
     size_t i;
+    if (ok && !(ApplyWords(options, encoding, 0) && ApplyWords(options, size, physical) &&
+                bt_encode(type, data, strlen(data), options, &symbol) == BT_OK)) {
+        const char *error = bt_last_error();
+        bt_options_free(options);
+        return Save(folder, name, "error", (const unsigned char *)error, strlen(error));
+    }
     for (i = 0; ok && i < 3; ++i) {
         unsigned char *bytes = NULL;
         size_t length = 0;
@@ -117,6 +123,11 @@ static int WriteRow(const char *folder, const char *name, const char *type, char
         size_t length = 0;
         const char *elements = bt_symbol_elements(symbol, &length);
         ok = Save(folder, name, "elements", (const unsigned char *)elements, length);
+    }
+    if (ok) {
+        size_t length = 0;
+        const char *note = bt_symbol_note(symbol, &length);
+        ok = Save(folder, name, "note", (const unsigned char *)note, length);
     }
     if (!ok) {
         fprintf(stderr, "%s: %s\n", name, bt_last_error());
