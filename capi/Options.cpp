@@ -32,24 +32,6 @@ void CheckReal(const char *option, double value, double low, double high)
     }
 }
 
-// Characters of a UTF-8 text, counted by the bytes that do not continue a character.
-std::size_t CharacterCount(std::string_view utf8)
-{
-    std::size_t count = 0;
-    for (const char c : utf8) {
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }
-    return count;
-}
-
-std::string FieldText(const char *option, std::string_view text)
-{
-    if (CharacterCount(text) > 1) {
-        throw Failure{BT_BAD_OPTION, std::string(option) + " takes one character, not '" + std::string(text) + "'"};
-    }
-    return std::string(text);
-}
-
 template <typename Change> bt_status Set(bt_options *options, const char *function, Change change)
 {
     return Guard([&] {
@@ -131,14 +113,14 @@ bt_status bt_options_set_check(bt_options *options, int check)
 bt_status bt_options_set_start(bt_options *options, const char *text, size_t length)
 {
     return capi::Set(options, "bt_options_set_start", [&](bt_options &o) {
-        o.start = capi::FieldText("--start", capi::TextOf(text, length, "bt_options_set_start", "text"));
+        o.start = barcode::symbols::FieldText("--start", capi::TextOf(text, length, "bt_options_set_start", "text"));
     });
 }
 
 bt_status bt_options_set_stop(bt_options *options, const char *text, size_t length)
 {
     return capi::Set(options, "bt_options_set_stop", [&](bt_options &o) {
-        o.stop = capi::FieldText("--stop", capi::TextOf(text, length, "bt_options_set_stop", "text"));
+        o.stop = barcode::symbols::FieldText("--stop", capi::TextOf(text, length, "bt_options_set_stop", "text"));
     });
 }
 

@@ -39,25 +39,6 @@ void ApplyType(std::string_view name, Options &options)
     options.form = type->form;
 }
 
-// Characters of a UTF-8 text, counted by the bytes that do not continue a character.
-std::size_t CharacterCount(std::string_view utf8)
-{
-    std::size_t count = 0;
-    for (const char c : utf8) {
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }
-    return count;
-}
-
-// The one-character fields hold at most one character; an empty text is an emptied field (character code 0).
-std::string FieldText(std::string_view option, std::string_view text)
-{
-    if (CharacterCount(text) > 1) {
-        throw UsageError(std::string(option) + " takes one character, not '" + std::string(text) + "'");
-    }
-    return std::string(text);
-}
-
 // --postal-column and --address-column: a number from 1 when the text is all digits, otherwise a column's name.
 ColumnChoice ColumnOf(std::string_view option, std::string_view text)
 {
@@ -162,9 +143,9 @@ bool ApplyOption(const std::string &arg, ArgumentReader &reader, Options &option
     } else if (name == "--check" && flag) {
         given.check = true;
     } else if (name == "--start") {
-        given.start = FieldText(name, reader.Value(name, attached));
+        given.start = barcode::symbols::FieldText(name, reader.Value(name, attached));
     } else if (name == "--stop") {
-        given.stop = FieldText(name, reader.Value(name, attached));
+        given.stop = barcode::symbols::FieldText(name, reader.Value(name, attached));
     } else if (name == "-m") {
         options.magnification = Number(name, reader.Value(name, attached), 1, barcode::symbols::MAX_MODULE_DOTS);
         given.magnification = true;

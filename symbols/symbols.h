@@ -144,6 +144,10 @@ public:
 // OptionError.
 void RequireApplies(bool applies, std::string_view option, std::string_view types, std::string_view typeName);
 
+// The text of a one-character field, --start or --stop: at most one character of UTF-8, an empty text the emptied
+// field. Raises OptionError for a longer one: "--start takes one character, not 'AB'".
+std::string FieldText(std::string_view option, std::string_view text);
+
 // Refuses --check, --start and --stop where the type's encoder does not read them, and all three for a form, which
 // writes its own check digit and code sets. Raises OptionError.
 void RequirePresetOptions(const Type &type, std::string_view typeName, bool check, bool start, bool stop);

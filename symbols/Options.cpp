@@ -1,5 +1,6 @@
-// The options that size an exported symbol, resolved to whole dots for a type once for every front end, and
-// refused in barcode-encode's words where the type does not take them.
+// The options of a request checked and resolved for a type once for every front end: the one-character fields, the
+// options the type's encoder reads, and those that size an exported symbol, in whole dots; refused in
+// barcode-encode's words where the type does not take them.
 #include "symbols/symbols.h"
 
 #include <cmath>
@@ -67,7 +68,25 @@ int BarReductionDots(const SizeRequest &request, const barcode::print::Options &
     return dots;
 }
 
+// Characters of a UTF-8 text, counted by the bytes that do not continue a character.
+std::size_t CharacterCount(std::string_view utf8)
+{
+    std::size_t count = 0;
+    for (const char c : utf8) {
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }
+    return count;
+}
+
 } // namespace
+
+std::string FieldText(std::string_view option, std::string_view text)
+{
+    if (CharacterCount(text) > 1) {
+        throw OptionError(std::string(option) + " takes one character, not '" + std::string(text) + "'");
+    }
+    return std::string(text);
+}
 
 void RequireApplies(bool applies, std::string_view option, std::string_view types, std::string_view typeName)
 {
