@@ -100,6 +100,7 @@ SIGNATURES: dict[str, tuple[object, list[object]]] = {
     "bt_symbol_free": (None, [_symbol]),
     "bt_symbol_elements": (ctypes.c_void_p, [_symbol, _size_out]),
     "bt_symbol_text": (ctypes.c_void_p, [_symbol, _size_out]),
+    "bt_symbol_note": (ctypes.c_void_p, [_symbol, _size_out]),
     "bt_symbol_size": (ctypes.c_int, [_symbol, _int_out, _int_out, _int_out, _double_out, _double_out]),
     "bt_symbol_png": (ctypes.c_int, [_symbol, _bytes_out, _size_out]),
     "bt_symbol_pbm": (ctypes.c_int, [_symbol, _bytes_out, _size_out]),

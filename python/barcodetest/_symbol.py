@@ -98,6 +98,12 @@ class Symbol:
         """The human-readable text under the bars; empty for the customer barcode or with text=False."""
         return self._text(lib.bt_symbol_text)
 
+    @property
+    def note(self) -> str:
+        """What the module in millimetres became in whole dots, as barcode-encode says it on standard error; empty
+        when there is nothing to say."""
+        return self._text(lib.bt_symbol_note)
+
     def _file(self, writer: Any) -> bytes:
         pointer = ctypes.c_void_p()
         length = ctypes.c_size_t()

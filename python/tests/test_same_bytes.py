@@ -1,6 +1,7 @@
 """The same bytes from Python as from barcode-encode: for every case of the C interface's table (every kind and the
 main options), the PNG, SVG and PDF encode() makes equal byte for byte what barcode-encode -o writes, and its
-element string the one barcode-encode prints."""
+element string the one barcode-encode prints, and what it says of the size the words barcode-encode says; a case
+encode() refuses, barcode-encode refuses in the same words."""
 
 import shlex
 
@@ -51,13 +52,26 @@ def rows():
             yield pytest.param(kind, shlex.split(encoding), shlex.split(size), data, id=name)
 
 
+def refusal(completed) -> str:
+    """The first line barcode-encode printed on standard error, without its name."""
+    return completed.stderr.decode().splitlines()[0].removeprefix("barcode-encode: ")
+
+
 @pytest.mark.parametrize("kind, encoding, size, data", list(rows()))
 def test_files_and_elements_equal_barcode_encodes(kind, encoding, size, data, barcode_encode, tmp_path):
-    symbol = barcodetest.encode(kind, data, **keywords(encoding + size))
+    try:
+        symbol = barcodetest.encode(kind, data, **keywords(encoding + size))
+    except ValueError as error:
+        # A row encode() refuses, barcode-encode refuses in the same words.
+        refused = barcode_encode("-t", kind, *encoding, *size, "-o", str(tmp_path / "symbol.png"), "--", data)
+        assert refused.returncode != 0
+        assert str(error) == refusal(refused)
+        return
     for extension, made in (("png", symbol.png()), ("svg", symbol.svg()), ("pdf", symbol.pdf())):
         path = tmp_path / f"symbol.{extension}"
         written = barcode_encode("-t", kind, *encoding, *size, "-o", str(path), "--", data)
         assert written.returncode == 0, written.stderr.decode()
         assert made == path.read_bytes(), f"{extension} differs from barcode-encode's"
+        assert symbol.note == written.stderr.decode().strip().removeprefix("barcode-encode: ")
     printed = barcode_encode("-t", kind, *encoding, "--", data)
     assert symbol.elements == printed.stdout.decode().strip()
