@@ -7,7 +7,8 @@
 
 #include "barcode/barcode.h"
 
-#include <vector>
+#include <string>
+#include <string_view>
 
 namespace capi {
 namespace {
@@ -131,13 +132,21 @@ bt_status bt_labels_pdf(const bt_label *labels, size_t count, const bt_sheet *sh
         capi::Require(options, "bt_labels_pdf", "options");
         capi::Require(bytes, "bt_labels_pdf", "bytes");
         capi::Require(length, "bt_labels_pdf", "length");
-        std::vector<barcode::print::AddressLabel> made;
-        made.reserve(count);
+        const barcode::print::LabelSheet madeSheet = capi::SheetOf(*sheet);
+        const barcode::print::LabelOptions madeOptions = capi::LabelOptionsOf(*options);
+        std::string pdf;
+        barcode::print::LabelsPdfWriter writer(madeSheet, madeOptions,
+                                               [&pdf](std::string_view piece) { pdf += piece; });
         for (std::size_t i = 0; i < count; ++i) {
-            made.push_back(capi::LabelOf(labels[i]));
+            const barcode::print::LabelLayout layout = barcode::print::LayOutLabel(
+                madeSheet, capi::LabelOf(labels[i]), static_cast<std::size_t>(madeOptions.skip) + i, madeOptions);
+            if (const std::string unprintable = barcode::symbols::UnprintableLabel(layout); !unprintable.empty()) {
+                throw capi::Failure{BT_BAD_DATA, "label " + std::to_string(i + 1) + ": " + unprintable};
+            }
+            writer.Add(layout);
         }
-        capi::HandOut(barcode::print::LabelsPdf(capi::SheetOf(*sheet), made, capi::LabelOptionsOf(*options)), bytes,
-                      length);
+        writer.Finish();
+        capi::HandOut(pdf, bytes, length);
     });
 }
 

@@ -221,9 +221,10 @@ typedef struct bt_label_options
 BT_API void bt_sheet_default(bt_sheet *sheet);
 BT_API void bt_label_options_default(bt_label_options *options);
 
-/* The labels on as many sheets as they need, as one PDF. A label whose text fits only below 6 point has its barcode
-   alone, and a character the face lacks is drawn as its empty box. On BT_OK *bytes is the caller's, released by
-   bt_free, and *length its size. */
+/* The labels on as many sheets as they need, as one PDF. A label is printed only as it says: one whose text fits
+   only below 6 point, or that has a character the face lacks (which would print as an empty box), is refused with
+   BT_BAD_DATA, "label 3: the labels' face has no 😀 (U+1F600)", counting labels from 1, and no PDF is made. On BT_OK
+   *bytes is the caller's, released by bt_free, and *length its size. */
 BT_API bt_status bt_labels_pdf(const bt_label *labels, size_t count, const bt_sheet *sheet,
                                const bt_label_options *options, unsigned char **bytes, size_t *length);
 

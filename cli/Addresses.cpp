@@ -7,9 +7,9 @@
 #include "cli/FileWriter.h"
 #include "cli/Interrupt.h"
 
-#include "address/Characters.h"
 #include "address/address_list.h"
 #include "programs/Request.h"
+#include "symbols/symbols.h"
 
 #include "print/print.h"
 
@@ -142,35 +142,6 @@ std::string PrintedPostalCode(const ListRow &row)
 // row is named, so that its label is looked at before it is stuck on.
 constexpr double SHRINK_NOTED = 0.6;
 
-// A character as a message names it: itself and its code point, "😀 (U+1F600)"; a control character by its code
-// point alone, which a terminal would act on instead of showing.
-std::string CharacterName(char32_t c)
-{
-    char point[16];
-    std::snprintf(point, sizeof point, "U+%04X", static_cast<unsigned>(c));
-    const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
-    return control ? std::string(point) : barcode::address::EncodeUtf8(std::u32string_view(&c, 1)) + " (" + point + ")";
-}
-
-// Why a label cannot be printed as its row says, or empty: a character the face has no glyph for would print as an
-// empty box, and text that fits only below the least size cannot be read. Such a label is left out.
-std::string Unprintable(const barcode::print::LabelLayout &layout)
-{
-    if (!layout.missing.empty()) {
-        std::string names;
-        for (const char32_t c : layout.missing) {
-            names += (names.empty() ? "" : ", ") + CharacterName(c);
-        }
-        return "the labels' face has no " + names;
-    }
-    if (layout.textScale == 0) {
-        char point[16];
-        std::snprintf(point, sizeof point, "%g", barcode::print::MIN_LABEL_TEXT_POINT);
-        return "the text does not fit the label at " + std::string(point) + " point, the least size printed";
-    }
-    return {};
-}
-
 // The rows as address labels: each row a label, with its customer barcode when it has one, laid out on sheets and
 // written page by page as the rows are read, under a temporary name that is renamed to -o once the last page is
 // written. Memory holds the page being filled.
@@ -199,7 +170,7 @@ public:
         const barcode::print::LabelLayout layout = barcode::print::LayOutLabel(
             options_.sheet, label, static_cast<std::size_t>(options_.labelOptions.skip) + labels_,
             options_.labelOptions);
-        if (const std::string unprintable = Unprintable(layout); !unprintable.empty()) {
+        if (const std::string unprintable = barcode::symbols::UnprintableLabel(layout); !unprintable.empty()) {
             return unprintable + "; the row has no label";
         }
         if (layout.textScale < SHRINK_NOTED) {

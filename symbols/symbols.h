@@ -124,6 +124,11 @@ std::string ElementLine(const FormSymbol &symbol);
 // after ".".
 std::string ReportText(const std::string &message);
 
+// Why a laid-out address label cannot be printed as its row says, or empty: a character its face has no glyph for
+// ("the labels' face has no 😀 (U+1F600)"), which would print as an empty box, or text that fits only below
+// print::MIN_LABEL_TEXT_POINT, which nobody can read. Such a label is left out, never printed.
+std::string UnprintableLabel(const print::LabelLayout &layout);
+
 // A number as a person writes it: "0.33", "10", "86.4".
 std::string NumberText(double value);
 

@@ -56,3 +56,8 @@ def test_row_without_a_barcode_gets_its_label_and_a_warning(tmp_path):
 def test_bad_sheet_raises_value_error(options):
     with pytest.raises(ValueError):
         barcodetest.labels_pdf(ROWS, **options)
+
+
+def test_label_that_cannot_be_printed_as_it_says_raises_data_error():
+    with pytest.raises(barcodetest.DataError, match=r"^label 2: the labels' face has no 😀 \(U\+1F600\)$"):
+        barcodetest.labels_pdf([ROWS[0], dict(ROWS[0], 氏名="郵便 😀")])

@@ -280,8 +280,11 @@ static void TestSymbol(void)
 
 static void TestLabels(void)
 {
-    const bt_text address[] = {{"東京都千代田区1-3-2", 27}};
+    const bt_text address[] = {{"東京都千代田区1-3-2", 26}};
     bt_label label;
+    bt_label labels[2];
+    char endless[4001];
+    size_t i;
     bt_sheet sheet;
     bt_label_options options;
     unsigned char *bytes = NULL;
@@ -302,6 +305,27 @@ static void TestLabels(void)
     ExpectStatus(bt_labels_pdf(&label, 1, &sheet, &options, &bytes, &length), BT_OK, NULL, "a label sheet");
     Expect(length > 5 && memcmp(bytes, "%PDF-", 5) == 0, "the sheet's PDF header");
     bt_free(bytes);
+
+    /* A label is printed only as it says: the second one, with a character the face has no glyph for, is refused
+       by its number, and so is one whose name would fit only below 6 point. */
+    labels[0] = label;
+    labels[1] = label;
+    labels[1].name.text = "Tanaka \xF0\x9F\x98\x80";
+    labels[1].name.length = 11;
+    bytes = NULL;
+    ExpectStatus(bt_labels_pdf(labels, 2, &sheet, &options, &bytes, &length), BT_BAD_DATA,
+                 "label 2: the labels' face has no \xF0\x9F\x98\x80 (U+1F600)", "a label with an emoji");
+    Expect(bytes == NULL, "no PDF for a label that cannot be printed");
+    for (i = 0; i < sizeof endless - 1; ++i) {
+        endless[i] = (char)('A' + i % 26);
+    }
+    endless[sizeof endless - 1] = '\0';
+    labels[1].name.text = endless;
+    labels[1].name.length = sizeof endless - 1;
+    ExpectStatus(bt_labels_pdf(labels, 2, &sheet, &options, &bytes, &length), BT_BAD_DATA,
+                 "label 2: the text does not fit the label at 6 point, the least size printed",
+                 "a label whose text cannot be read");
+
     sheet.columns = 0;
     ExpectStatus(bt_labels_pdf(&label, 1, &sheet, &options, &bytes, &length), BT_BAD_OPTION, NULL,
                  "a sheet without labels");
