@@ -60,9 +60,9 @@ barcode::print::BearerBars BearerBarsOf(const bt_options &options, const barcode
 
 } // namespace
 
-barcode::symbols::Type TypeNamed(const char *name)
+barcode::symbols::Type TypeNamed(const char *name, const char *function)
 {
-    Require(name, "bt_encode", "type");
+    Require(name, function, "type");
     const std::optional<barcode::symbols::Type> type = barcode::symbols::TypeNamed(name);
     if (!type) {
         throw Failure{BT_BAD_OPTION,

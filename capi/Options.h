@@ -22,8 +22,8 @@ struct bt_options
 
 namespace capi {
 
-// The type a name gives, or a bad option in barcode-encode's words.
-barcode::symbols::Type TypeNamed(const char *name);
+// The type a name gives, or a bad option in barcode-encode's words; function names the caller in messages.
+barcode::symbols::Type TypeNamed(const char *name, const char *function);
 
 // What the options make of a request of type, its start and stop characters by the type's presets where not set.
 // Raises Failure, a bad option in barcode-encode's words, for an option the type does not take.

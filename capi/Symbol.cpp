@@ -1,5 +1,6 @@
 // bt_encode and the symbol handle: the data encoded as barcode-encode encodes it, through the symbols layer, and the
-// symbol laid out once; every file and the bitmap are drawn from that one layout.
+// symbol laid out once; every file and the bitmap are drawn from that one layout. bt_encode_file does the same in
+// one call, with no handle, and writes the file into the caller's buffer.
 #include "Boundary.h"
 #include "Options.h"
 
@@ -7,6 +8,7 @@
 #include "print/print.h"
 #include "symbols/symbols.h"
 
+#include <cstring>
 #include <exception>
 
 struct bt_symbol
@@ -80,6 +82,44 @@ bt_status WriteFile(const bt_symbol *symbol, barcode::print::Format format, unsi
     });
 }
 
+// The options the caller gave, or barcode-encode's defaults for NULL.
+const bt_options &OptionsOr(const bt_options *options)
+{
+    static const bt_options defaults;
+    return options != nullptr ? *options : defaults;
+}
+
+// data encoded as type and laid out, for bt_encode and bt_encode_file; function names the caller in messages.
+bt_symbol Encode(const char *type, const char *data, size_t length, const bt_options *options, const char *function)
+{
+    const barcode::symbols::Type named = TypeNamed(type, function);
+    const std::string text = barcode::symbols::EncoderData(named, TextOf(data, length, function, "data"));
+    const std::string typeName = type;
+    const Settings settings = SettingsOf(OptionsOr(options), named, typeName);
+    return barcode::symbols::TakesForm(named.form, named.symbology, text)
+               ? EncodeForm(named, text, settings)
+               : EncodeSymbology(named, typeName, text, settings);
+}
+
+// The print layer's format of a bt_format; a bad option for a number the header does not name.
+barcode::print::Format FormatOf(bt_format format)
+{
+    switch (format) {
+    case BT_FORMAT_PNG:
+        return barcode::print::Format::Png;
+    case BT_FORMAT_PBM:
+        return barcode::print::Format::Pbm;
+    case BT_FORMAT_SVG:
+        return barcode::print::Format::Svg;
+    case BT_FORMAT_PDF:
+        return barcode::print::Format::Pdf;
+    case BT_FORMAT_EPS:
+        return barcode::print::Format::Eps;
+    }
+    throw Failure{BT_BAD_OPTION, "bt_encode_file: format " + std::to_string(static_cast<int>(format)) +
+                                     " is none of BT_FORMAT_PNG, _PBM, _SVG, _PDF and _EPS"};
+}
+
 const char *TextOut(const std::string &text, size_t *length)
 {
     if (length != nullptr) {
@@ -98,13 +138,26 @@ bt_status bt_encode(const char *type, const char *data, size_t length, const bt_
     return capi::Guard([&] {
         capi::Require(symbol, "bt_encode", "symbol");
         *symbol = nullptr;
-        const barcode::symbols::Type named = capi::TypeNamed(type);
-        const std::string text = barcode::symbols::EncoderData(named, capi::TextOf(data, length, "bt_encode", "data"));
-        const std::string typeName = type;
-        const capi::Settings settings = capi::SettingsOf(options != nullptr ? *options : bt_options(), named, typeName);
-        *symbol = new bt_symbol(barcode::symbols::TakesForm(named.form, named.symbology, text)
-                                    ? capi::EncodeForm(named, text, settings)
-                                    : capi::EncodeSymbology(named, typeName, text, settings));
+        *symbol = new bt_symbol(capi::Encode(type, data, length, options, "bt_encode"));
+    });
+}
+
+bt_status bt_encode_file(const char *type, const char *data, size_t length, const bt_options *options, bt_format format,
+                         unsigned char *buffer, size_t capacity, size_t *fileLength)
+{
+    return capi::Guard([&] {
+        capi::Require(fileLength, "bt_encode_file", "file_length");
+        *fileLength = 0;
+        if (capacity != 0) {
+            capi::Require(buffer, "bt_encode_file", "buffer");
+        }
+        const barcode::print::Format written = capi::FormatOf(format);
+        const std::string file =
+            barcode::print::File(capi::Encode(type, data, length, options, "bt_encode_file").laidOut, written);
+        if (file.size() <= capacity) {
+            std::memcpy(buffer, file.data(), file.size());
+        }
+        *fileLength = file.size();
     });
 }
 

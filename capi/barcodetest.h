@@ -146,6 +146,24 @@ BT_API bt_status bt_symbol_svg(const bt_symbol *symbol, unsigned char **bytes, s
 BT_API bt_status bt_symbol_pdf(const bt_symbol *symbol, unsigned char **bytes, size_t *length);
 BT_API bt_status bt_symbol_eps(const bt_symbol *symbol, unsigned char **bytes, size_t *length);
 
+/* The formats of bt_encode_file, each as the bt_symbol_ function of its name writes it. */
+typedef enum bt_format {
+    BT_FORMAT_PNG = 0,
+    BT_FORMAT_PBM = 1,
+    BT_FORMAT_SVG = 2,
+    BT_FORMAT_PDF = 3,
+    BT_FORMAT_EPS = 4
+} bt_format;
+
+/* bt_encode and one file of the symbol in a single call, for a caller that wants the file's bytes alone and pays
+   for every call it makes (a binding such as Python's ctypes): the bytes bt_symbol_png and its siblings give for the
+   same type, data and options, written into the caller's buffer of capacity bytes. The buffer stays the caller's;
+   the library keeps no pointer to it. On BT_OK *file_length is the file's size in bytes; when that is more than
+   capacity nothing is written, as snprintf does, and the caller calls again with a buffer that large. buffer may be
+   NULL when capacity is 0. On a failure *file_length is 0. */
+BT_API bt_status bt_encode_file(const char *type, const char *data, size_t length, const bt_options *options,
+                                bt_format format, unsigned char *buffer, size_t capacity, size_t *file_length);
+
 /* The symbol drawn dot for dot, for a caller that draws it itself: *height rows of *stride bytes from the top, each
    row's first dot in the most significant bit of its first byte, a set bit white and a clear bit black (as PNG's
    1-bit grey). *bits is the caller's, released by bt_free. */

@@ -278,6 +278,68 @@ static void TestSymbol(void)
     Expect(strcmp(bt_version(), EXPECTED_VERSION) == 0, "bt_version");
 }
 
+/* ---- A file in one call ---- */
+
+struct OneCall
+{
+    const char *type;
+    const char *data;
+    bt_format format;
+    bt_status (*write)(const bt_symbol *, unsigned char **, size_t *);
+};
+
+static const struct OneCall ONE_CALLS[] = {
+    {"ean", "490123456789", BT_FORMAT_PNG, bt_symbol_png},
+    {"code128", "12345678", BT_FORMAT_PBM, bt_symbol_pbm},
+    {"itf14", "1491234567890", BT_FORMAT_SVG, bt_symbol_svg},
+    {"customer", "10000131-3-2-503", BT_FORMAT_PDF, bt_symbol_pdf},
+    {"gs1-128", "(01)04912345678904(17)261231(10)ABC123", BT_FORMAT_EPS, bt_symbol_eps},
+};
+
+/* bt_encode_file writes the bytes the handle's writer gives, into the caller's buffer or not at all. */
+static void TestOneCall(void)
+{
+    static unsigned char buffer[1 << 16];
+    size_t i;
+    size_t fileLength = 99;
+
+    for (i = 0; i < sizeof ONE_CALLS / sizeof ONE_CALLS[0]; ++i) {
+        const struct OneCall *row = &ONE_CALLS[i];
+        bt_symbol *symbol = NULL;
+        unsigned char *bytes = NULL;
+        size_t length = 0;
+        ExpectStatus(Encode(row->type, row->data, NULL, &symbol), BT_OK, NULL, row->type);
+        ExpectStatus(row->write(symbol, &bytes, &length), BT_OK, NULL, row->type);
+        ExpectStatus(bt_encode_file(row->type, row->data, strlen(row->data), NULL, row->format, buffer, sizeof buffer,
+                                    &fileLength),
+                     BT_OK, NULL, row->type);
+        Expect(fileLength == length && memcmp(buffer, bytes, length) == 0, row->type);
+        /* One byte short: the size alone, and the buffer untouched. */
+        memset(buffer, 0xA5, sizeof buffer);
+        ExpectStatus(
+            bt_encode_file(row->type, row->data, strlen(row->data), NULL, row->format, buffer, length - 1, &fileLength),
+            BT_OK, NULL, row->type);
+        Expect(fileLength == length && buffer[0] == 0xA5 && buffer[length - 2] == 0xA5, "nothing written short");
+        bt_free(bytes);
+        bt_symbol_free(symbol);
+    }
+    ExpectStatus(bt_encode_file("ean", "490123456789", 12, NULL, BT_FORMAT_PNG, NULL, 0, &fileLength), BT_OK, NULL,
+                 "the size alone");
+    Expect(fileLength > 8, "the PNG's size without a buffer");
+    ExpectStatus(bt_encode_file("ean", "49x", 3, NULL, BT_FORMAT_PNG, buffer, sizeof buffer, &fileLength), BT_BAD_DATA,
+                 NULL, "bt_encode_file of bad data");
+    Expect(fileLength == 0 && strstr(bt_last_error(), "49x") != NULL, "bad data's size and message");
+    ExpectStatus(bt_encode_file("ean", "490123456789", 12, NULL, (bt_format)7, buffer, sizeof buffer, &fileLength),
+                 BT_BAD_OPTION, "bt_encode_file: format 7 is none of BT_FORMAT_PNG, _PBM, _SVG, _PDF and _EPS",
+                 "an unknown format");
+    ExpectStatus(bt_encode_file("ean", "490123456789", 12, NULL, BT_FORMAT_PNG, NULL, 10, &fileLength), BT_BAD_OPTION,
+                 "bt_encode_file: buffer is NULL", "a NULL buffer of 10 bytes");
+    ExpectStatus(bt_encode_file("ean", "490123456789", 12, NULL, BT_FORMAT_PNG, buffer, sizeof buffer, NULL),
+                 BT_BAD_OPTION, "bt_encode_file: file_length is NULL", "NULL file_length");
+    ExpectStatus(bt_encode_file(NULL, "490123456789", 12, NULL, BT_FORMAT_PNG, buffer, sizeof buffer, &fileLength),
+                 BT_BAD_OPTION, "bt_encode_file: type is NULL", "NULL type");
+}
+
 static void TestLabels(void)
 {
     const bt_text address[] = {{"東京都千代田区1-3-2", 26}};
@@ -393,6 +455,7 @@ int main(void)
     TestSizes();
     TestOtherStatuses();
     TestSymbol();
+    TestOneCall();
     TestLabels();
     TestThreads();
     if (failures == 0) {
