@@ -7,18 +7,19 @@
     >>> ean.save("ean13.png")
 
 encode() makes the symbols barcode-encode makes, byte for byte, for the same type, options and data; a Jupyter
-notebook shows a Symbol as its SVG. customer_data() gives a Japanese address's customer barcode data and labels_pdf()
-a sheet of address labels. Data an encoder refuses raises DataError, a ValueError with barcode-encode's message.
+notebook shows a Symbol as its SVG, and png() gives a symbol's PNG file alone in one call, for batches of thousands.
+customer_data() gives a Japanese address's customer barcode data and labels_pdf() a sheet of address labels. Data
+an encoder refuses raises DataError, a ValueError with barcode-encode's message.
 
 The C library is the one BARCODETEST_LIBRARY names, else the copy a wheel carries, else the system's
 libbarcodetest-c.so.1 (Debian's libbarcodetest-c1)."""
 
 from ._labels import LabelWarning, customer_data, labels_pdf
 from ._native import DataError
-from ._symbol import KINDS, Bitmap, Symbol, encode
+from ._symbol import KINDS, Bitmap, Symbol, encode, png
 
 __all__ = ["Bitmap", "DataError", "KINDS", "LabelWarning", "Symbol", "customer_data", "encode", "labels_pdf",
-           "library_version"]
+           "library_version", "png"]
 
 
 def library_version() -> str:

@@ -4,6 +4,7 @@ from __future__ import annotations
 
 import ctypes
 import os
+import threading
 from pathlib import Path
 from typing import Callable
 
@@ -17,6 +18,9 @@ TOO_LARGE = 3
 FONT_MISSING = 4
 OUT_OF_MEMORY = 5
 IO = 6
+
+# bt_format, as barcodetest.h numbers it.
+FORMAT_PNG = 0
 
 
 class DataError(ValueError):
@@ -108,6 +112,11 @@ SIGNATURES: dict[str, tuple[object, list[object]]] = {
     "bt_symbol_pdf": (ctypes.c_int, [_symbol, _bytes_out, _size_out]),
     "bt_symbol_eps": (ctypes.c_int, [_symbol, _bytes_out, _size_out]),
     "bt_symbol_bitmap": (ctypes.c_int, [_symbol, _bytes_out, _int_out, _int_out, _size_out]),
+    "bt_encode_file": (
+        ctypes.c_int,
+        [ctypes.c_char_p, ctypes.c_char_p, ctypes.c_size_t, _options, ctypes.c_int, ctypes.c_void_p, ctypes.c_size_t,
+         _size_out],
+    ),
     "bt_customer_data": (
         ctypes.c_int,
         [ctypes.c_char_p, ctypes.c_size_t, ctypes.c_char_p, ctypes.c_size_t, _bytes_out, _size_out],
@@ -172,6 +181,45 @@ def take_bytes(pointer: ctypes.c_void_p, length: int) -> bytes:
         return ctypes.string_at(pointer, length)
     finally:
         lib.bt_free(pointer)
+
+
+class _Scratch(threading.local):
+    """Each thread's buffer that bt_encode_file writes a file into. ctypes lets go of the GIL during a call, so two
+    threads never share one; a file larger than KEPT bytes gets a buffer of its own, so that one large file does not
+    hold its memory for the thread's life."""
+
+    KEPT = 1 << 16
+
+    def __init__(self) -> None:
+        self.length = ctypes.c_size_t()
+        self.length_out = ctypes.byref(self.length)
+        self.keep(4096)
+
+    def keep(self, capacity: int) -> None:
+        self.capacity = capacity
+        self.buffer = ctypes.create_string_buffer(capacity)
+
+
+_scratch = _Scratch()
+
+
+def file_bytes(kind: bytes, data: bytes, options: object, format: int) -> bytes:
+    """The file bt_encode_file writes, in one call while it fits the thread's buffer."""
+    scratch = _scratch
+    status = lib.bt_encode_file(kind, data, len(data), options, format, scratch.buffer, scratch.capacity,
+                                scratch.length_out)
+    if status != OK:
+        check(status)
+    length = scratch.length.value
+    if length <= scratch.capacity:
+        return scratch.buffer[:length]
+    if length <= _Scratch.KEPT:
+        scratch.keep(length)
+        buffer = scratch.buffer
+    else:
+        buffer = ctypes.create_string_buffer(length)
+    check(lib.bt_encode_file(kind, data, len(data), options, format, buffer, length, scratch.length_out))
+    return buffer[: scratch.length.value]
 
 
 def utf8(text: str, what: str) -> bytes:

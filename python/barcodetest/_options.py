@@ -3,7 +3,7 @@
 from __future__ import annotations
 
 import ctypes
-from typing import Any, Callable
+from typing import Any, Callable, Optional
 
 from . import _native
 from ._native import lib
@@ -95,11 +95,23 @@ def _check_module(given: dict[str, Any]) -> None:
         raise ValueError(f"{' and '.join(setting)} each set the module width; give one of them")
 
 
-def new_options(given: dict[str, Any]) -> Any:
+class Options:
+    """A bt_options handle, passed to the C library as it is and released with the last reference to it: the cache
+    holds one, and so does any call that uses it, so that a handle dropped from the cache lives until those end."""
+
+    __slots__ = ("_as_parameter_",)
+
+    def __init__(self) -> None:
+        self._as_parameter_ = ctypes.c_void_p()
+        _native.check(lib.bt_options_new(ctypes.byref(self._as_parameter_)))
+
+    def __del__(self) -> None:
+        lib.bt_options_free(self._as_parameter_)
+
+
+def _new_options(given: dict[str, Any]) -> Optional[Options]:
     """The C library's options for encode()'s keyword arguments, or None for the defaults. An option given as None
-    keeps its default. The caller releases the options with lib.bt_options_free."""
-    if not given:
-        return None
+    keeps its default."""
     unknown = sorted(set(given) - NAMES)
     if unknown:
         raise TypeError(f"encode() got an unexpected keyword argument {unknown[0]!r}")
@@ -107,16 +119,38 @@ def new_options(given: dict[str, Any]) -> Any:
     if not given:
         return None
     _check_module(given)
-    options = ctypes.c_void_p()
-    _native.check(lib.bt_options_new(ctypes.byref(options)))
+    options = Options()
+    for name, value in given.items():
+        if name == "height":
+            status = _set_height(options, value, "x_dim" in given or "point" in given)
+        else:
+            status = _SETTERS[name](options, name, value)
+        _native.check(status)
+    return options
+
+
+# The options of the keyword arguments used last, by their names, types and values: a program that makes many
+# symbols alike sets its options once. The type is in the key because True == 1 and 2 == 2.0, which the setters
+# tell apart.
+_CACHED = 64
+_cache: dict[tuple[tuple[str, type, Any], ...], Optional[Options]] = {}
+
+
+def options_for(given: dict[str, Any]) -> Optional[Options]:
+    """The C library's options for encode()'s keyword arguments, or None for the defaults; the same handle for the
+    same arguments while the cache keeps it."""
+    if not given:
+        return None
+    key = tuple((name, type(value), value) for name, value in given.items())
     try:
-        for name, value in given.items():
-            if name == "height":
-                status = _set_height(options, value, "x_dim" in given or "point" in given)
-            else:
-                status = _SETTERS[name](options, name, value)
-            _native.check(status)
-    except BaseException:
-        lib.bt_options_free(options)
-        raise
+        return _cache[key]
+    except KeyError:
+        pass
+    except TypeError:
+        # A value that cannot be a key (a list) is no option's; the setters say which.
+        return _new_options(given)
+    options = _new_options(given)
+    if len(_cache) >= _CACHED:
+        _cache.clear()
+    _cache[key] = options
     return options

@@ -182,10 +182,14 @@ def encode(kind: str, data: str, **options: Any) -> Symbol:
     kind_bytes = _native.utf8(kind, "kind")
     data_bytes = _native.utf8(data, "data")
     handle = ctypes.c_void_p()
-    settings = _options.new_options(options)
-    try:
-        _native.check(lib.bt_encode(kind_bytes, data_bytes, len(data_bytes), settings, ctypes.byref(handle)))
-    finally:
-        if settings is not None:
-            lib.bt_options_free(settings)
+    settings = _options.options_for(options)
+    _native.check(lib.bt_encode(kind_bytes, data_bytes, len(data_bytes), settings, ctypes.byref(handle)))
     return Symbol(handle)
+
+
+def png(kind: str, data: str, **options: Any) -> bytes:
+    """The PNG file of encode(kind, data, **options).png(), made in one call to the C library: for a program that
+    wants the bytes alone, such as a server or a batch of thousands, at little more than the C library's own cost.
+    Takes and raises what encode() does."""
+    return _native.file_bytes(_native.utf8(kind, "kind"), _native.utf8(data, "data"), _options.options_for(options),
+                              _native.FORMAT_PNG)

@@ -33,6 +33,9 @@ def test_refusal_raises_with_barcode_encodes_message(kind, data, options, words,
         barcodetest.encode(kind, data, **options)
     assert raised.type is error
     assert str(raised.value) == tool_message(barcode_encode, kind, data, words)
+    with pytest.raises(error) as again:
+        barcodetest.png(kind, data, **options)
+    assert again.type is error and str(again.value) == str(raised.value)
     assert barcodetest.encode("ean", "490123456789").text == "4901234567894"
 
 
@@ -56,6 +59,22 @@ OPTION_CASES = [
 def test_bad_option_is_refused(options, error):
     with pytest.raises(error):
         barcodetest.encode("itf14", "1491234567890", **options)
+
+
+# An option given once is kept for the next call with the same keyword arguments; a value equal to it in Python but
+# of the wrong type (True == 1, 2 == 2.0) is still refused.
+KEPT_CASES = [
+    ("flag-then-one", {"text": True}, {"text": 1}),
+    ("whole-then-real", {"module": 2}, {"module": 2.0}),
+]
+
+
+@pytest.mark.parametrize("kept, refused", [pytest.param(*row[1:], id=row[0]) for row in KEPT_CASES])
+def test_kept_options_do_not_pass_a_value_of_the_wrong_type(kept, refused):
+    for make in (barcodetest.encode, barcodetest.png):
+        make("ean", "490123456789", **kept)
+        with pytest.raises(TypeError):
+            make("ean", "490123456789", **refused)
 
 
 def test_data_must_be_text():

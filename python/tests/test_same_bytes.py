@@ -1,7 +1,7 @@
 """The same bytes from Python as from barcode-encode: for every case of the C interface's table (every kind and the
-main options), the PNG, SVG and PDF encode() makes equal byte for byte what barcode-encode -o writes, and its
-element string the one barcode-encode prints, and what it says of the size the words barcode-encode says; a case
-encode() refuses, barcode-encode refuses in the same words."""
+main options), the PNG, SVG and PDF encode() makes and the PNG png() makes equal byte for byte what barcode-encode
+-o writes, and its element string the one barcode-encode prints, and what it says of the size the words
+barcode-encode says; a case encode() and png() refuse, barcode-encode refuses in the same words."""
 
 import shlex
 
@@ -62,10 +62,13 @@ def test_files_and_elements_equal_barcode_encodes(kind, encoding, size, data, ba
     try:
         symbol = barcodetest.encode(kind, data, **keywords(encoding + size))
     except ValueError as error:
-        # A row encode() refuses, barcode-encode refuses in the same words.
+        # A row encode() refuses, barcode-encode refuses in the same words, and png() as encode() does.
         refused = barcode_encode("-t", kind, *encoding, *size, "-o", str(tmp_path / "symbol.png"), "--", data)
         assert refused.returncode != 0
         assert str(error) == refusal(refused)
+        with pytest.raises(type(error)) as again:
+            barcodetest.png(kind, data, **keywords(encoding + size))
+        assert str(again.value) == str(error)
         return
     for extension, made in (("png", symbol.png()), ("svg", symbol.svg()), ("pdf", symbol.pdf())):
         path = tmp_path / f"symbol.{extension}"
@@ -73,5 +76,6 @@ def test_files_and_elements_equal_barcode_encodes(kind, encoding, size, data, ba
         assert written.returncode == 0, written.stderr.decode()
         assert made == path.read_bytes(), f"{extension} differs from barcode-encode's"
         assert symbol.note == written.stderr.decode().strip().removeprefix("barcode-encode: ")
+    assert barcodetest.png(kind, data, **keywords(encoding + size)) == (tmp_path / "symbol.png").read_bytes()
     printed = barcode_encode("-t", kind, *encoding, "--", data)
     assert symbol.elements == printed.stdout.decode().strip()

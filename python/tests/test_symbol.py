@@ -1,5 +1,6 @@
 """The symbol's API: its text, element string, size, files, save(), bitmap() and Jupyter's _repr_svg_."""
 
+import concurrent.futures
 import io
 
 import numpy
@@ -46,6 +47,31 @@ def test_save_writes_the_format_of_its_extension(extension, magic, tmp_path):
     written = (tmp_path / f"symbol.{extension.upper()}").read_bytes()
     assert written.startswith(magic)
     assert written == getattr(symbol, extension)()
+
+
+# Files larger than the buffer png() starts with, one it keeps and one too large to keep; the small one after them
+# shows the buffer still right.
+LARGE_FILES = [
+    ("kept", "code128", "A" * 60, ["--start", "B", "-m", "4", "--dpi", "600"], {"start": "B", "module": 4, "dpi": 600}),
+    ("own-buffer", "code128", "0123456789" * 2, ["--x-dim", "0.5", "--dpi", "4800"], {"x_dim": 0.5, "dpi": 4800}),
+    ("small-after", "ean", "490123456789", [], {}),
+]
+
+
+@pytest.mark.parametrize("kind, data, words, options", [pytest.param(*row[1:], id=row[0]) for row in LARGE_FILES])
+def test_png_of_any_size_is_barcode_encodes(kind, data, words, options, barcode_encode, tmp_path):
+    written = barcode_encode("-t", kind, *words, "-o", str(tmp_path / "symbol.png"), "--", data)
+    assert written.returncode == 0, written.stderr.decode()
+    assert barcodetest.png(kind, data, **options) == (tmp_path / "symbol.png").read_bytes()
+
+
+def test_png_from_threads_at_once():
+    # Each thread its own numbers: a buffer two threads shared would hand one thread the other's symbol.
+    numbers = [[f"{490000000000 + 1000 * thread + i:012d}" for i in range(200)] for thread in range(4)]
+    expected = [[barcodetest.encode("ean", number).png() for number in row] for row in numbers]
+    with concurrent.futures.ThreadPoolExecutor(4) as pool:
+        made = list(pool.map(lambda row: [barcodetest.png("ean", number) for number in row], numbers))
+    assert made == expected
 
 
 def test_bitmap_is_the_pngs_pixels_without_a_copy():
