@@ -1,8 +1,9 @@
-"""The Python package's cost, in one run: 10,000 EAN-13 symbols as PNG bytes from Python through barcodetest, beside
-the same through the C++ libraries (barcode_png_library_bench, a Google Benchmark program this script runs) and
-beside zxing-cpp's Python writer making its bitmaps of the same symbols (Debian's python3-zxing-cpp), at the size
-of ours and at its own smallest. Times are the CPU time of the work, the median of five runs; the ratios are what the package is held to:
-Python/C++ at most 1.25, zxing-cpp/Python at least 5.
+"""The Python package's cost, in one run: 10,000 EAN-13 symbols as PNG bytes from Python through barcodetest.png(),
+beside the same through the C++ libraries (barcode_png_library_bench, a Google Benchmark program this script runs)
+and beside zxing-cpp's Python writer making its bitmaps of the same symbols (Debian's python3-zxing-cpp), at the size
+of ours and at its own smallest; encode(...).png(), which keeps the symbol for more, for the record. Times are the
+CPU time of the work, the median of five runs; the ratios are what the package is held to: Python/C++ at most 1.25,
+zxing-cpp/Python at least 5.
 Usage: BARCODETEST_LIBRARY=build/capi/libbarcodetest-c.so.1 /usr/bin/python3 bench/python_binding.py \\
            build/bench/barcode_png_library_bench"""
 
@@ -38,6 +39,11 @@ def library_seconds(program: str) -> float:
 
 def python_pngs() -> None:
     for number in NUMBERS:
+        barcodetest.png("ean", number)
+
+
+def python_symbol_pngs() -> None:
+    for number in NUMBERS:
         barcodetest.encode("ean", number).png()
 
 
@@ -56,6 +62,8 @@ def main() -> None:
     library = library_seconds(sys.argv[1])
     print(f"10,000 EAN-13 PNG files' bytes: Python {ours * 1000:.1f} ms, C++ library {library * 1000:.1f} ms, "
           f"Python/C++ {ours / library:.2f} (goal at most 1.25)")
+    symbols = median_seconds(python_symbol_pngs)
+    print(f"The same through encode(...).png(): {symbols * 1000:.1f} ms, Python/C++ {symbols / library:.2f}")
     try:
         sample = barcodetest.encode("ean", NUMBERS[0])
         zxing = median_seconds(zxing_bitmaps(sample.width_dots, sample.height_dots))

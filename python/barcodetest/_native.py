@@ -112,11 +112,6 @@ SIGNATURES: dict[str, tuple[object, list[object]]] = {
     "bt_symbol_pdf": (ctypes.c_int, [_symbol, _bytes_out, _size_out]),
     "bt_symbol_eps": (ctypes.c_int, [_symbol, _bytes_out, _size_out]),
     "bt_symbol_bitmap": (ctypes.c_int, [_symbol, _bytes_out, _int_out, _int_out, _size_out]),
-    "bt_encode_file": (
-        ctypes.c_int,
-        [ctypes.c_char_p, ctypes.c_char_p, ctypes.c_size_t, _options, ctypes.c_int, ctypes.c_void_p, ctypes.c_size_t,
-         _size_out],
-    ),
     "bt_customer_data": (
         ctypes.c_int,
         [ctypes.c_char_p, ctypes.c_size_t, ctypes.c_char_p, ctypes.c_size_t, _bytes_out, _size_out],
@@ -183,6 +178,14 @@ def take_bytes(pointer: ctypes.c_void_p, length: int) -> bytes:
         lib.bt_free(pointer)
 
 
+# bt_encode_file, the one call of png(), without argtypes: with them ctypes calls a converter for each of its eight
+# arguments, which costs more than the call itself. Its arguments are made here each as its C type: bytes for the
+# texts, None or the options' handle, an int for the format (an enum), c_size_t for the sizes, the buffer and a
+# reference to the length.
+_encode_file = lib["bt_encode_file"]
+_encode_file.restype = ctypes.c_int
+
+
 class _Scratch(threading.local):
     """Each thread's buffer that bt_encode_file writes a file into. ctypes lets go of the GIL during a call, so two
     threads never share one; a file larger than KEPT bytes gets a buffer of its own, so that one large file does not
@@ -191,35 +194,40 @@ class _Scratch(threading.local):
     KEPT = 1 << 16
 
     def __init__(self) -> None:
+        self.data_length = ctypes.c_size_t()
         self.length = ctypes.c_size_t()
-        self.length_out = ctypes.byref(self.length)
         self.keep(4096)
 
     def keep(self, capacity: int) -> None:
-        self.capacity = capacity
-        self.buffer = ctypes.create_string_buffer(capacity)
+        buffer = ctypes.create_string_buffer(capacity)
+        self.cells = (self.data_length, buffer, ctypes.c_size_t(capacity), self.length, ctypes.byref(self.length))
 
 
 _scratch = _Scratch()
 
 
-def file_bytes(kind: bytes, data: bytes, options: object, format: int) -> bytes:
+def file_bytes(kind: str, data: str, options: object, format: int) -> bytes:
     """The file bt_encode_file writes, in one call while it fits the thread's buffer."""
-    scratch = _scratch
-    status = lib.bt_encode_file(kind, data, len(data), options, format, scratch.buffer, scratch.capacity,
-                                scratch.length_out)
+    if not (isinstance(kind, str) and isinstance(data, str)):
+        utf8(kind, "kind")
+        utf8(data, "data")
+    kind_bytes = kind.encode("utf-8")
+    data_bytes = data.encode("utf-8")
+    data_length, buffer, capacity, length, length_out = _scratch.cells
+    data_length.value = len(data_bytes)
+    status = _encode_file(kind_bytes, data_bytes, data_length, options, format, buffer, capacity, length_out)
     if status != OK:
         check(status)
-    length = scratch.length.value
-    if length <= scratch.capacity:
-        return scratch.buffer[:length]
-    if length <= _Scratch.KEPT:
-        scratch.keep(length)
-        buffer = scratch.buffer
+    size = length.value
+    if size <= capacity.value:
+        return buffer[:size]
+    if size <= _Scratch.KEPT:
+        _scratch.keep(size)
+        buffer = _scratch.cells[1]
     else:
-        buffer = ctypes.create_string_buffer(length)
-    check(lib.bt_encode_file(kind, data, len(data), options, format, buffer, length, scratch.length_out))
-    return buffer[: scratch.length.value]
+        buffer = ctypes.create_string_buffer(size)
+    check(_encode_file(kind_bytes, data_bytes, data_length, options, format, buffer, ctypes.c_size_t(size), length_out))
+    return buffer[: length.value]
 
 
 def utf8(text: str, what: str) -> bytes:

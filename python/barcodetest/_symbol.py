@@ -191,5 +191,4 @@ def png(kind: str, data: str, **options: Any) -> bytes:
     """The PNG file of encode(kind, data, **options).png(), made in one call to the C library: for a program that
     wants the bytes alone, such as a server or a batch of thousands, at little more than the C library's own cost.
     Takes and raises what encode() does."""
-    return _native.file_bytes(_native.utf8(kind, "kind"), _native.utf8(data, "data"), _options.options_for(options),
-                              _native.FORMAT_PNG)
+    return _native.file_bytes(kind, data, _options.options_for(options) if options else None, _native.FORMAT_PNG)
