@@ -109,12 +109,12 @@ class Options:
         lib.bt_options_free(self._as_parameter_)
 
 
-def _new_options(given: dict[str, Any]) -> Optional[Options]:
+def _new_options(given: dict[str, Any], function: str) -> Optional[Options]:
     """The C library's options for encode()'s keyword arguments, or None for the defaults. An option given as None
     keeps its default."""
     unknown = sorted(set(given) - NAMES)
     if unknown:
-        raise TypeError(f"encode() got an unexpected keyword argument {unknown[0]!r}")
+        raise TypeError(f"{function}() got an unexpected keyword argument {unknown[0]!r}")
     given = {name: value for name, value in given.items() if value is not None}
     if not given:
         return None
@@ -136,9 +136,9 @@ _CACHED = 64
 _cache: dict[tuple[tuple[str, type, Any], ...], Optional[Options]] = {}
 
 
-def options_for(given: dict[str, Any]) -> Optional[Options]:
-    """The C library's options for encode()'s keyword arguments, or None for the defaults; the same handle for the
-    same arguments while the cache keeps it."""
+def options_for(given: dict[str, Any], function: str) -> Optional[Options]:
+    """The C library's options for the keyword arguments of function (encode or png), or None for the defaults; the
+    same handle for the same arguments while the cache keeps it."""
     if not given:
         return None
     key = tuple((name, type(value), value) for name, value in given.items())
@@ -148,8 +148,8 @@ def options_for(given: dict[str, Any]) -> Optional[Options]:
         pass
     except TypeError:
         # A value that cannot be a key (a list) is no option's; the setters say which.
-        return _new_options(given)
-    options = _new_options(given)
+        return _new_options(given, function)
+    options = _new_options(given, function)
     if len(_cache) >= _CACHED:
         _cache.clear()
     _cache[key] = options

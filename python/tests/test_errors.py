@@ -77,6 +77,12 @@ def test_kept_options_do_not_pass_a_value_of_the_wrong_type(kept, refused):
             make("ean", "490123456789", **refused)
 
 
+def test_an_unknown_keyword_names_the_function_called():
+    for make in (barcodetest.encode, barcodetest.png):
+        with pytest.raises(TypeError, match=rf"^{make.__name__}\(\) got an unexpected keyword argument 'colour'$"):
+            make("ean", "490123456789", colour="red")
+
+
 def test_data_must_be_text():
     with pytest.raises(TypeError):
         barcodetest.encode("ean", b"490123456789")
