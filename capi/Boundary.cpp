@@ -3,6 +3,7 @@
 #include "address/address.h"
 #include "barcode/barcode.h"
 #include "gs1/gs1.h"
+#include "symbols/FileWriter.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -105,13 +106,10 @@ bt_status bt_write_file(const char *path, const unsigned char *bytes, size_t len
         if (length != 0) {
             capi::Require(bytes, "bt_write_file", "bytes");
         }
-        std::FILE *file = std::fopen(path, "wb");
-        const bool written = file != nullptr && std::fwrite(bytes, 1, length, file) == length;
-        const int error = errno;
-        const bool closed = file != nullptr && std::fclose(file) == 0;
-        if (!written || !closed) {
-            throw capi::Failure{BT_IO,
-                                "cannot write '" + std::string(path) + "': " + std::strerror(written ? errno : error)};
+        const std::string failure = barcode::symbols::WriteFileWhole(
+            path, std::string_view(reinterpret_cast<const char *>(bytes), bytes == nullptr ? 0 : length));
+        if (!failure.empty()) {
+            throw capi::Failure{BT_IO, failure};
         }
     });
 }

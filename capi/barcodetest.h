@@ -248,7 +248,9 @@ BT_API bt_status bt_labels_pdf(const bt_label *labels, size_t count, const bt_sh
 
 /* ---- Files ---- */
 
-/* Writes length bytes to the file at path (NUL-terminated), replacing it. BT_IO, with the reason, when it cannot. */
+/* Writes length bytes to the file at path (NUL-terminated), whole or not at all, as barcode-encode -o writes: a
+   file already there is replaced only once the new one is complete, so a full disk or an error half-way leaves it
+   as it was and no partial file. BT_IO, with the reason, when it cannot. */
 BT_API bt_status bt_write_file(const char *path, const unsigned char *bytes, size_t length);
 
 #ifdef __cplusplus

@@ -4,8 +4,8 @@
 #include "cli/Addresses.h"
 
 #include "cli/Encode.h"
-#include "cli/FileWriter.h"
 #include "cli/Interrupt.h"
+#include "symbols/FileWriter.h"
 
 #include "address/address_list.h"
 #include "programs/Request.h"
@@ -106,7 +106,7 @@ private:
     bool Flush()
     {
         if (writeError_ == 0 && !text_.empty()) {
-            writeError_ = WriteStream(out_, text_);
+            writeError_ = barcode::symbols::WriteStream(out_, text_);
         }
         std::fwrite(errors_.data(), 1, errors_.size(), err_);
         text_.clear();
@@ -202,7 +202,7 @@ public:
     // What a run stopped before Write says of the file.
     std::string Unwritten() const
     {
-        return IsStandardOutput(*options_.output)
+        return barcode::symbols::IsStandardOutput(*options_.output)
                    ? "the PDF on standard output is cut short"
                    : "'" + *options_.output + "' is not written, and a file of that name is left as it was";
     }
@@ -222,7 +222,7 @@ private:
     const Options &options_;
     std::size_t labels_ = 0;
     // Declared before the writer that writes to it, so that it outlives it.
-    std::optional<FileStream> file_;
+    std::optional<barcode::symbols::FileStream> file_;
     std::optional<barcode::print::LabelsPdfWriter> pdf_;
 };
 

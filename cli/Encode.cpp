@@ -5,11 +5,11 @@
 
 #include "cli/Batch.h"
 #include "cli/Export.h"
-#include "cli/FileWriter.h"
 #include "cli/Forms.h"
 #include "cli/Interrupt.h"
 #include "cli/LineReader.h"
 #include "cli/Progress.h"
+#include "symbols/FileWriter.h"
 
 #include "address/Characters.h"
 #include "gs1/gs1.h"
@@ -108,7 +108,7 @@ Drawn DrawImage(const Options &options, const Encoded &encoded, const std::strin
 std::string WriteImage(const Options &options, const Encoded &encoded, const std::string &path)
 {
     const Drawn drawn = DrawImage(options, encoded, path);
-    return drawn.failure.empty() ? WriteFileWhole(path, drawn.file) : drawn.failure;
+    return drawn.failure.empty() ? barcode::symbols::WriteFileWhole(path, drawn.file) : drawn.failure;
 }
 
 // Why a line is not even tried, or empty: too long to have been kept, a NUL, bytes that are not UTF-8.
@@ -173,7 +173,7 @@ public:
     void Chunk(const ChunkResult &result)
     {
         if (writeError_ == 0) {
-            writeError_ = WriteStream(out_, result.out);
+            writeError_ = barcode::symbols::WriteStream(out_, result.out);
         }
         if (!result.errors.empty()) {
             progress_.Clear();
@@ -265,8 +265,8 @@ int EncodeOne(const Options &options, std::FILE *out, std::FILE *err)
     }
     std::string failure;
     if (options.output) {
-        failure = WriteFileWhole(*options.output, drawn.file);
-    } else if (const int error = WriteStream(out, drawn.file); error != 0) {
+        failure = barcode::symbols::WriteFileWhole(*options.output, drawn.file);
+    } else if (const int error = barcode::symbols::WriteStream(out, drawn.file); error != 0) {
         failure = std::string("cannot write standard output: ") + std::strerror(error);
     }
     if (failure.empty()) {

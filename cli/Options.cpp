@@ -2,9 +2,9 @@
 // for it here, so that no option is silently ignored.
 #include "cli/Options.h"
 
-#include "cli/FileWriter.h"
 #include "cli/Numbers.h"
 #include "cli/Sheet.h"
+#include "symbols/FileWriter.h"
 
 #include "gs1/gs1.h"
 #include "programs/Request.h"
@@ -394,7 +394,7 @@ void CheckAddressOutput(const Given &given, Options &options)
             throw UsageError("--labels writes every label into one PDF: -o " + *options.output +
                              " has {n}, which names a file a row; give one name, or - for standard output");
         }
-        if (format != barcode::print::Format::Pdf && !IsStandardOutput(*options.output)) {
+        if (format != barcode::print::Format::Pdf && !barcode::symbols::IsStandardOutput(*options.output)) {
             throw UsageError("--labels writes a PDF: -o " + *options.output +
                              " must end in .pdf, or be - for standard output");
         }

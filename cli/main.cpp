@@ -2,9 +2,9 @@
 // command line. It needs no display and no GUI toolkit.
 #include "cli/Addresses.h"
 #include "cli/Encode.h"
-#include "cli/FileWriter.h"
 #include "cli/Interrupt.h"
 #include "cli/Options.h"
+#include "symbols/FileWriter.h"
 
 #include <csignal>
 #include <cstdio>
@@ -25,7 +25,7 @@ int UsageFailure(const cli::UsageError &error)
 // --help and --version: their text on standard output; exit status 1 when it could not be written.
 int Print(const std::string &text)
 {
-    const int error = cli::WriteStream(stdout, text);
+    const int error = barcode::symbols::WriteStream(stdout, text);
     if (error == 0) {
         return 0;
     }

@@ -82,6 +82,7 @@ SIGNATURES: dict[str, tuple[object, list[object]]] = {
     "bt_last_error": (ctypes.c_char_p, []),
     "bt_version": (ctypes.c_char_p, []),
     "bt_free": (None, [ctypes.c_void_p]),
+    "bt_write_file": (ctypes.c_int, [ctypes.c_char_p, ctypes.c_char_p, ctypes.c_size_t]),
     "bt_options_new": (ctypes.c_int, [ctypes.POINTER(_options)]),
     "bt_options_free": (None, [_options]),
     "bt_options_set_check": (ctypes.c_int, [_options, ctypes.c_int]),
@@ -228,6 +229,12 @@ def file_bytes(kind: str, data: str, options: object, format: int) -> bytes:
         buffer = ctypes.create_string_buffer(size)
     check(_encode_file(kind_bytes, data_bytes, data_length, options, format, buffer, ctypes.c_size_t(size), length_out))
     return buffer[: length.value]
+
+
+def write_file(path: os.PathLike[str] | str, data: bytes) -> None:
+    """Writes data to path whole or not at all, as barcode-encode -o writes: an old file stays as it was when the
+    new one cannot be written. Raises OSError with the library's reason."""
+    check(lib.bt_write_file(os.fsencode(path), data, len(data)))
 
 
 def utf8(text: str, what: str) -> bytes:

@@ -136,7 +136,7 @@ class Symbol:
         writers = {".png": self.png, ".svg": self.svg, ".pdf": self.pdf, ".eps": self.eps, ".pbm": self.pbm}
         if extension not in writers:
             raise ValueError(f"{os.fspath(path)!r}: the extension names no format; use .png, .svg, .pdf, .eps or .pbm")
-        Path(path).write_bytes(writers[extension]())
+        _native.write_file(path, writers[extension]())
 
     def bitmap(self) -> Bitmap:
         """The symbol dot for dot, for a caller that draws it itself."""

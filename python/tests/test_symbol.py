@@ -49,6 +49,20 @@ def test_save_writes_the_format_of_its_extension(extension, magic, tmp_path):
     assert written == getattr(symbol, extension)()
 
 
+def test_save_writes_whole_or_says_why(tmp_path):
+    # The library's whole-file writer: the words barcode-encode -o gives, and an old file replaced only once the new
+    # one is complete.
+    target = tmp_path / "symbol.png"
+    target.write_bytes(b"an older and longer file than the symbol" * 1000)
+    symbol = barcodetest.encode("ean", "490123456789")
+    symbol.save(target)
+    assert target.read_bytes() == symbol.png()
+    assert [path.name for path in tmp_path.iterdir()] == ["symbol.png"]
+    missing = tmp_path / "missing" / "symbol.png"
+    with pytest.raises(OSError, match=f"^cannot write '{missing}': No such file or directory$"):
+        symbol.save(missing)
+
+
 # Files larger than the buffer png() starts with, one it keeps and one too large to keep; the small one after them
 # shows the buffer still right.
 LARGE_FILES = [

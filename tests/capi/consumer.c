@@ -2,12 +2,18 @@
    message, who frees what (run under AddressSanitizer and LeakSanitizer: no leak, no double free), four threads
    encoding at once.
    EXPECTED_VERSION is defined when it is compiled. */
+#define _POSIX_C_SOURCE 200809L
+
 #include <barcodetest/barcodetest.h>
 
+#include <dirent.h>
 #include <pthread.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 static int failures = 0;
 
@@ -207,6 +213,70 @@ static void TestOtherStatuses(void)
     bt_free(NULL);
     bt_options_free(NULL);
     bt_symbol_free(NULL);
+}
+
+/* ---- A file written whole or not at all ---- */
+
+/* The file at path as text, at most size - 1 bytes. */
+static void ReadBack(const char *path, char *text, size_t size)
+{
+    FILE *file = fopen(path, "rb");
+    size_t got = 0;
+    if (file != NULL) {
+        got = fread(text, 1, size - 1, file);
+        fclose(file);
+    }
+    text[got] = '\0';
+}
+
+static int EntriesIn(const char *folder)
+{
+    DIR *dir = opendir(folder);
+    struct dirent *entry;
+    int count = 0;
+    while (dir != NULL && (entry = readdir(dir)) != NULL) {
+        count += strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0;
+    }
+    if (dir != NULL) {
+        closedir(dir);
+    }
+    return count;
+}
+
+/* A disk that takes no more than 64 bytes (a file size limit) refuses the new file: the old one stays as it was and
+   no temporary file is left beside it. */
+static void TestWriteFile(void)
+{
+    char folder[] = "/tmp/barcodetest-c-XXXXXX";
+    char path[64];
+    char text[64];
+    unsigned char large[1000];
+    const unsigned char small[] = "the new file";
+    struct rlimit limit;
+    struct rlimit least;
+    FILE *old;
+
+    Expect(mkdtemp(folder) != NULL, "a folder for the file");
+    sprintf(path, "%s/old.png", folder);
+    old = fopen(path, "wb");
+    Expect(old != NULL && fputs("the old file", old) >= 0 && fclose(old) == 0, "the old file");
+    memset(large, 'x', sizeof large);
+    getrlimit(RLIMIT_FSIZE, &limit);
+    least = limit;
+    least.rlim_cur = 64;
+    signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &least);
+    ExpectStatus(bt_write_file(path, large, sizeof large), BT_IO, NULL, "a file larger than the disk takes");
+    setrlimit(RLIMIT_FSIZE, &limit);
+    Expect(strstr(bt_last_error(), "File too large") != NULL, "the reason a file is not written");
+    ReadBack(path, text, sizeof text);
+    Expect(strcmp(text, "the old file") == 0, "the old file as it was");
+    Expect(EntriesIn(folder) == 1, "no temporary file left");
+    ExpectStatus(bt_write_file(path, small, sizeof small - 1), BT_OK, NULL, "a file written over the old one");
+    ReadBack(path, text, sizeof text);
+    Expect(strcmp(text, "the new file") == 0, "the new file in place");
+    unlink(path);
+    rmdir(folder);
 }
 
 /* ---- What a symbol gives ---- */
@@ -454,6 +524,7 @@ int main(void)
     TestEncodeRefusals();
     TestSizes();
     TestOtherStatuses();
+    TestWriteFile();
     TestSymbol();
     TestOneCall();
     TestLabels();

@@ -4,7 +4,7 @@
 // rename: the two cost a third of a small file's writing. The data is not synced to the disk: a batch writes
 // thousands of files, and what it must never leave is a truncated file under the target's name. A file written a
 // piece at a time takes seconds, and a signal may stop it: it always goes under a temporary name, new or not.
-#include "cli/FileWriter.h"
+#include "symbols/FileWriter.h"
 
 #include <atomic>
 #include <cerrno>
@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace cli {
+namespace barcode::symbols {
 namespace {
 
 // Temporary names taken before one is found free, should stale files of a killed run share the process number.
@@ -276,4 +276,4 @@ int WriteStream(std::FILE *stream, std::string_view data)
     return errno != 0 ? errno : EIO;
 }
 
-} // namespace cli
+} // namespace barcode::symbols

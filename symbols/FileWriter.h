@@ -2,7 +2,8 @@
 // cannot take a new file) leaves what was there before and no partial file. A name that no file has yet is created
 // for this write alone and removed again if the write fails. An existing file is written under a temporary name in
 // its folder and renamed over its name once complete. A name that is not a regular file, such as /dev/full,
-// /dev/null or a FIFO, is written directly and never renamed over or removed.
+// /dev/null or a FIFO, is written directly and never renamed over or removed. The symbols layer's own, not installed:
+// barcode-encode writes every file through it and the C interface's bt_write_file (Python's save()) too.
 #pragma once
 
 #include <cstdio>
@@ -10,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace cli {
+namespace barcode::symbols {
 
 // Writes data to path, used as given (a symbolic link is followed to the file it names). Returns empty when
 // written, or the message that says why not: "cannot write 'PATH': REASON".
@@ -55,4 +56,4 @@ private:
 // of it went into the stream's buffer first.
 int WriteStream(std::FILE *stream, std::string_view data);
 
-} // namespace cli
+} // namespace barcode::symbols
