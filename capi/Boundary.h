@@ -4,6 +4,7 @@
 
 #include "barcodetest.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,17 @@ void Require(const void *pointer, const char *function, const char *name);
 
 // A text the caller gives as a pointer and a length; NULL is empty only with length 0.
 std::string_view TextOf(const char *text, std::size_t length, const char *function, const char *name);
+
+// The int a caller passed in an enumeration's place. C takes any int there, where C++ may read an enumeration only
+// within the values its enumerators span: the value is taken by its bytes, so that one outside them is refused as a
+// bad option instead of read.
+template <typename Enum> int EnumValue(const Enum &value)
+{
+    static_assert(sizeof(Enum) == sizeof(int), "a C enumeration is an int");
+    int raw = 0;
+    std::memcpy(&raw, &value, sizeof raw);
+    return raw;
+}
 
 // bytes in a buffer of its own, released by bt_free; a NUL follows them, outside length.
 void HandOut(std::string_view bytes, unsigned char **out, std::size_t *length);

@@ -59,9 +59,9 @@ barcode::print::LabelSheet SheetOf(const bt_sheet &sheet)
 
 barcode::print::LabelOptions LabelOptionsOf(const bt_label_options &options)
 {
-    if (options.face != BT_FACE_GOTHIC && options.face != BT_FACE_MINCHO) {
-        throw Failure{BT_BAD_OPTION,
-                      "--face takes gothic or mincho, not '" + std::to_string(static_cast<int>(options.face)) + "'"};
+    const int face = EnumValue(options.face);
+    if (face != BT_FACE_GOTHIC && face != BT_FACE_MINCHO) {
+        throw Failure{BT_BAD_OPTION, "--face takes gothic or mincho, not '" + std::to_string(face) + "'"};
     }
     barcode::print::LabelOptions made;
     made.face = options.face == BT_FACE_MINCHO ? barcode::print::LabelFace::Mincho : barcode::print::LabelFace::Gothic;

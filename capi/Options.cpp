@@ -227,9 +227,10 @@ bt_status bt_options_set_quiet_zones(bt_options *options, int quietZones)
 bt_status bt_options_set_bearer(bt_options *options, bt_bearer bearer)
 {
     return capi::Set(options, "bt_options_set_bearer", [&](bt_options &o) {
-        if (bearer != BT_BEARER_FRAME && bearer != BT_BEARER_BARS && bearer != BT_BEARER_NONE) {
-            throw capi::Failure{BT_BAD_OPTION, "--bearer takes frame, bars or none, not '" +
-                                                   std::to_string(static_cast<int>(bearer)) + "'"};
+        const int value = capi::EnumValue(bearer);
+        if (value != BT_BEARER_FRAME && value != BT_BEARER_BARS && value != BT_BEARER_NONE) {
+            throw capi::Failure{BT_BAD_OPTION,
+                                "--bearer takes frame, bars or none, not '" + std::to_string(value) + "'"};
         }
         o.bearer = bearer;
     });

@@ -102,9 +102,10 @@ bt_symbol Encode(const char *type, const char *data, size_t length, const bt_opt
 }
 
 // The print layer's format of a bt_format; a bad option for a number the header does not name.
-barcode::print::Format FormatOf(bt_format format)
+barcode::print::Format FormatOf(const bt_format &format)
 {
-    switch (format) {
+    const int value = EnumValue(format);
+    switch (value) {
     case BT_FORMAT_PNG:
         return barcode::print::Format::Png;
     case BT_FORMAT_PBM:
@@ -116,7 +117,7 @@ barcode::print::Format FormatOf(bt_format format)
     case BT_FORMAT_EPS:
         return barcode::print::Format::Eps;
     }
-    throw Failure{BT_BAD_OPTION, "bt_encode_file: format " + std::to_string(static_cast<int>(format)) +
+    throw Failure{BT_BAD_OPTION, "bt_encode_file: format " + std::to_string(value) +
                                      " is none of BT_FORMAT_PNG, _PBM, _SVG, _PDF and _EPS"};
 }
 
