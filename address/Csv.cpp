@@ -43,12 +43,11 @@ std::size_t CsvReader::LineEndAt() const
     return LineEndLength(text_.substr(position_));
 }
 
+// Every CR and every LF starts a line end, so a plain field runs to the first of them or a comma.
 void CsvReader::ReadPlain(std::string &field)
 {
     const std::size_t start = position_;
-    while (position_ < text_.size() && text_[position_] != ',' && LineEndAt() == 0) {
-        ++position_;
-    }
+    position_ = std::min(text_.find_first_of(",\r\n", start), text_.size());
     field.append(text_.substr(start, position_ - start));
 }
 
