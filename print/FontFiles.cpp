@@ -1,8 +1,10 @@
 #include "print/FontFiles.h"
 
+#include FT_OUTLINE_H
+#if BARCODE_FONT_CONFIGURATION
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
-#include FT_OUTLINE_H
+#endif
 
 #include <algorithm>
 #include <stdexcept>
@@ -10,6 +12,7 @@
 namespace barcode::print {
 namespace {
 
+#if BARCODE_FONT_CONFIGURATION
 // The font configuration's calls, from its library loaded when it is first needed: OCR-B is nearly always where its
 // package puts it, and a program that writes one symbol would otherwise spend a good part of its time loading the
 // configuration library and its XML parser for nothing.
@@ -79,6 +82,13 @@ private:
     decltype(&FcPatternGetString) patternGetString_ = nullptr;
     decltype(&FcPatternDestroy) patternDestroy_ = nullptr;
 };
+#else
+// Built without the font configuration, a face not where its package puts it is missing.
+struct FontConfiguration
+{
+    std::string FileOf(const char *) const { return {}; }
+};
+#endif
 
 // FreeType's walk over an outline, written down as path steps in font units. A quadratic segment, as TrueType
 // faces have them, becomes the cubic curve of the same shape, so that every writer needs only cubic curves.

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Builds zlib and FreeType for WebAssembly from Debian's own source packages of exactly the versions installed here,
+# so that the page's files are byte for byte those of barcode-encode. The sources are kept in a cache folder that a
+# second run reuses; the libraries are rebuilt only when missing.
+#   web/deps/build-deps.sh OUT_DIR    installs OUT_DIR/include and OUT_DIR/lib/lib{z,freetype}.a
+set -euo pipefail
+
+out=$(realpath -m "${1:?usage: build-deps.sh OUT_DIR}")
+here=$(dirname "$(realpath "$0")")
+cache=${BARCODE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/barcode-test-web}
+
+if [ -f "$out/lib/libz.a" ] && [ -f "$out/lib/libfreetype.a" ]; then
+    exit 0
+fi
+
+version_of() {
+    dpkg-query -W -f='${source:Version}' "$1" 2>/dev/null || {
+        echo "build-deps: $1 is not installed; run scripts/install-deps.sh" >&2
+        exit 1
+    }
+}
+zlib_version=$(version_of zlib1g)
+freetype_version=$(version_of libfreetype6)
+
+# apt's own state for the source lists stays in the cache: the system's lists and sources are left as they are.
+fetch_source() { # package version
+    local package=$1 version=$2 dir=$cache/src/$1-$2
+    if [ -f "$dir/.unpacked" ]; then
+        echo "$dir"
+        return
+    fi
+    mkdir -p "$cache/apt/lists/partial" "$cache/apt/archives/partial" "$dir"
+    local list=$cache/apt/sources.list
+    cat >"$list" <<LIST
+deb-src http://deb.debian.org/debian bookworm main
+deb-src http://deb.debian.org/debian bookworm-updates main
+deb-src http://deb.debian.org/debian-security bookworm-security main
+LIST
+    local apt_options=(-o "Dir::Etc::SourceList=$list" -o Dir::Etc::SourceParts=/dev/null
+        -o "Dir::State::Lists=$cache/apt/lists" -o "Dir::Cache=$cache/apt" -o "Dir::Cache::Archives=$cache/apt/archives"
+        -o Debug::NoLocking=1)
+    if [ ! -f "$cache/apt/updated" ]; then
+        apt-get "${apt_options[@]}" update -qq >&2
+        touch "$cache/apt/updated"
+    fi
+    (cd "$dir" && apt-get "${apt_options[@]}" source -qq "$package=$version" >&2) || {
+        echo "build-deps: could not fetch Debian's source of $package $version" >&2
+        exit 1
+    }
+    touch "$dir/.unpacked"
+    echo "$dir"
+}
+
+zlib_dir=$(fetch_source zlib "$zlib_version")
+freetype_dir=$(fetch_source freetype "$freetype_version")
+zlib_src=$(find "$zlib_dir" -mindepth 1 -maxdepth 1 -type d -name 'zlib-*' | head -n 1)
+freetype_src=$(find "$freetype_dir" -mindepth 1 -maxdepth 1 -type d -name 'freetype-*' | head -n 1)
+
+work=$out/work
+rm -rf "$work"
+mkdir -p "$work/zlib" "$work/freetype/freetype/config" "$out/include" "$out/lib"
+cflags=(-O2 -DNDEBUG)
+
+# zlib: the library's sources less the gz* file functions, which nothing here uses, as its static archive.
+for c in adler32 compress crc32 deflate infback inffast inflate inftrees trees uncompr zutil; do
+    emcc "${cflags[@]}" -c "$zlib_src/$c.c" -o "$work/zlib/$c.o"
+done
+emar rcs "$out/lib/libz.a" "$work/zlib"/*.o
+cp "$zlib_src/zlib.h" "$zlib_src/zconf.h" "$out/include/"
+
+# FreeType: the modules the print library uses (OpenType CFF and TrueType outlines, their names and hints, the
+# monochrome and smooth rasterisers) and no compressed-font or PNG support.
+cp "$here/ftmodule.h" "$work/freetype/freetype/config/ftmodule.h"
+sed -e 's|^#define FT_CONFIG_OPTION_USE_LZW|/* no LZW */|' \
+    -e 's|^#define FT_CONFIG_OPTION_USE_ZLIB|/* no zlib */|' \
+    "$freetype_src/include/freetype/config/ftoption.h" >"$work/freetype/freetype/config/ftoption.h"
+ft_flags=("${cflags[@]}" -DFT2_BUILD_LIBRARY "-DFT_CONFIG_MODULES_H=<freetype/config/ftmodule.h>"
+    "-DFT_CONFIG_OPTIONS_H=<freetype/config/ftoption.h>" -I"$work/freetype" -I"$freetype_src/include")
+for c in base/ftsystem base/ftinit base/ftdebug base/ftbase base/ftbitmap base/ftglyph base/ftmm \
+    sfnt/sfnt truetype/truetype cff/cff psnames/psnames psaux/psaux pshinter/pshinter raster/raster smooth/smooth; do
+    emcc "${ft_flags[@]}" -c "$freetype_src/src/$c.c" -o "$work/freetype/$(basename "$c").o"
+done
+emar rcs "$out/lib/libfreetype.a" "$work/freetype"/*.o
+rm -rf "$out/include/freetype2"
+mkdir -p "$out/include/freetype2"
+cp -r "$freetype_src/include/." "$out/include/freetype2/"
+cp "$work/freetype/freetype/config/ftmodule.h" "$work/freetype/freetype/config/ftoption.h" \
+    "$out/include/freetype2/freetype/config/"
+rm -rf "$work"
+echo "build-deps: zlib $zlib_version and FreeType $freetype_version in $out"
