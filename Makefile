@@ -5,17 +5,20 @@
 # make consumer-test  builds tests/consumer against the installed library and the packages' contents
 # make capi-tsan      runs the C interface's test program, four threads among its cases, under ThreadSanitizer
 # make scan-sweep     runs the print-and-scan sweep against Zint into docs/sweep/
+# make web            builds the toolkit as one web page, build-web/barcode-test.html, and the ES module
+#                     build-web/barcode-test.mjs (WebAssembly, with emscripten)
 BUILD := build
 SANITIZE_BUILD := build-sanitize
 FUZZ_BUILD := build-fuzz
 PACKAGE_BUILD := build-package
 TSAN_BUILD := build-tsan
+WEB_BUILD := build-web
 FUZZ_SECONDS ?= 60
 JOBS := $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 SOURCES := $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
-.PHONY: run test deps build build-sanitize format-check bench fuzz package consumer-test capi-tsan scan-sweep
+.PHONY: run test deps build build-sanitize format-check bench fuzz package consumer-test capi-tsan scan-sweep web
 
 deps:
 	@bash scripts/install-deps.sh
@@ -86,3 +89,18 @@ capi-tsan: deps
 		-DBARCODE_WERROR=$(WERROR) >/dev/null
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target barcodetest_c
 	bash tests/capi/tsan.sh $(TSAN_BUILD)
+
+# The web build: zlib and FreeType from Debian's sources of the versions installed (web/deps/build-deps.sh), the
+# libraries and the C interface compiled to WebAssembly, then the module and the page assembled (web/assemble.mjs).
+# emcc runs its tools under node, which must find Debian's JavaScript modules.
+WEB_DEPS = $(abspath $(WEB_BUILD))/deps
+web: deps
+	bash web/deps/build-deps.sh $(WEB_DEPS)
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD)/module -DCMAKE_BUILD_TYPE=Release \
+		-DBARCODE_WINDOW=OFF -DBARCODE_TESTS=OFF -DBARCODE_PEER_TESTS=OFF -DBARCODE_FONT_CONFIGURATION=OFF \
+		-DCMAKE_CXX_FLAGS=-fexceptions -DCMAKE_EXE_LINKER_FLAGS=-fexceptions -DCMAKE_CXX_FLAGS_RELEASE=-Oz \
+		-DZLIB_LIBRARY=$(WEB_DEPS)/lib/libz.a -DZLIB_INCLUDE_DIR=$(WEB_DEPS)/include \
+		-DFREETYPE_LIBRARY=$(WEB_DEPS)/lib/libfreetype.a -DFREETYPE_INCLUDE_DIR_ft2build=$(WEB_DEPS)/include/freetype2 \
+		-DFREETYPE_INCLUDE_DIR_freetype2=$(WEB_DEPS)/include/freetype2 \
+		-DBARCODE_WEB_OUTPUT=$(abspath $(WEB_BUILD)) -DBARCODE_WERROR=$(WERROR) >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)/module -j $(JOBS) --target barcode_test_page

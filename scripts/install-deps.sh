@@ -11,6 +11,7 @@ packages=(
     libopencv-imgproc-dev libzbar-dev gnuplot-nox tesseract-ocr libtesseract-dev
     clang libclang-rt-14-dev
     help2man dpkg-dev file lintian libpng-dev libxml2-utils
+    emscripten nodejs
     python3 python3-venv python3-pytest python3-zxing-cpp python3-numpy python3-pil
     python3-build python3-setuptools python3-wheel
 )

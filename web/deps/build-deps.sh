@@ -2,14 +2,15 @@
 # Builds zlib and FreeType for WebAssembly from Debian's own source packages of exactly the versions installed here,
 # so that the page's files are byte for byte those of barcode-encode. The sources are kept in a cache folder that a
 # second run reuses; the libraries are rebuilt only when missing.
-#   web/deps/build-deps.sh OUT_DIR    installs OUT_DIR/include and OUT_DIR/lib/lib{z,freetype}.a
+#   web/deps/build-deps.sh OUT_DIR    installs OUT_DIR/include and OUT_DIR/lib/lib{z,freetype}.a, and the tables of
+#                                     code page 932 from this machine's converter, OUT_DIR/include/cp932-tables.h
 set -euo pipefail
 
 out=$(realpath -m "${1:?usage: build-deps.sh OUT_DIR}")
 here=$(dirname "$(realpath "$0")")
 cache=${BARCODE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/barcode-test-web}
 
-if [ -f "$out/lib/libz.a" ] && [ -f "$out/lib/libfreetype.a" ]; then
+if [ -f "$out/lib/libz.a" ] && [ -f "$out/lib/libfreetype.a" ] && [ -f "$out/include/cp932-tables.h" ]; then
     exit 0
 fi
 
@@ -39,14 +40,14 @@ LIST
     local apt_options=(-o "Dir::Etc::SourceList=$list" -o Dir::Etc::SourceParts=/dev/null
         -o "Dir::State::Lists=$cache/apt/lists" -o "Dir::Cache=$cache/apt" -o "Dir::Cache::Archives=$cache/apt/archives"
         -o Debug::NoLocking=1)
-    if [ ! -f "$cache/apt/updated" ]; then
+    # The lists are fetched when there are none, or when they no longer hold the version installed.
+    if ! (cd "$dir" && apt-get "${apt_options[@]}" source -qq "$package=$version" >&2 2>/dev/null); then
         apt-get "${apt_options[@]}" update -qq >&2
-        touch "$cache/apt/updated"
+        (cd "$dir" && apt-get "${apt_options[@]}" source -qq "$package=$version" >&2) || {
+            echo "build-deps: could not fetch Debian's source of $package $version" >&2
+            exit 1
+        }
     fi
-    (cd "$dir" && apt-get "${apt_options[@]}" source -qq "$package=$version" >&2) || {
-        echo "build-deps: could not fetch Debian's source of $package $version" >&2
-        exit 1
-    }
     touch "$dir/.unpacked"
     echo "$dir"
 }
@@ -86,5 +87,9 @@ mkdir -p "$out/include/freetype2"
 cp -r "$freetype_src/include/." "$out/include/freetype2/"
 cp "$work/freetype/freetype/config/ftmodule.h" "$work/freetype/freetype/config/ftoption.h" \
     "$out/include/freetype2/freetype/config/"
+
+# Code page 932 as this machine's C library converts it, for the web build's own converter (web/Cp932.cpp).
+cc -O2 -o "$work/cp932-tables" "$here/cp932-tables.c"
+"$work/cp932-tables" "$out/include/cp932-tables.h"
 rm -rf "$work"
 echo "build-deps: zlib $zlib_version and FreeType $freetype_version in $out"
