@@ -73,7 +73,7 @@ describe("symbols", () => {
     const cases = sameBytesCases();
     // Every kind at least once, with dots, millimetres, point sizes, a note, bar reduction and the forms' options.
     const names = ["ean-add-on-5", "code39-check", "code128-c", "nw7-check", "itf-mm-reduction", "customer-point-note",
-        "gs1-128-no-req", "payment", "itf14-bars", "ean13-mm-note", "code128-japanese"];
+        "gs1-128-no-req", "payment", "itf14-bars", "ean13-mm-note", "ean-full-width"];
 
     for (const name of names) {
         test(`${name}: every file is barcode-encode's`, () => {
@@ -99,7 +99,7 @@ describe("symbols", () => {
     });
 
     // A refusal's message is the tool's, without the name it puts before a usage error.
-    for (const name of ["code39-emoji", "code128-start-emoji", "ratio-ean", "reduction-whole-bar-mm", "start-two-characters"]) {
+    for (const name of ["code39-emoji", "code128-japanese", "code128-start-emoji", "nw7-start-full-width", "ratio-ean", "reduction-whole-bar-mm", "start-two-characters"]) {
         test(`${name}: refused in the tool's words`, () => {
             const { type, args, data } = cases.get(name);
             const result = run(["-t", type, ...args, "-o", `${name}.png`, data]);
