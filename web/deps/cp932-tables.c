@@ -63,7 +63,8 @@ int main(int argc, char **argv)
         fprintf(out, "%s%d", b % 32 == 0 ? "\n    " : " ", kinds[b]);
         fputc(',', out);
     }
-    fprintf(out, "\n};\n// Bytes (a byte, or a pair as first << 8 | second) and the code point they are read as, by bytes.\n");
+    fprintf(out, "\n};\n// Bytes (a byte, or a pair as first << 8 | second) and the code point they are read as,"
+                 " by bytes.\n");
     fprintf(out, "static const unsigned short CP932_READ[][2] = {");
     int count = 0;
     for (int code = 0; code < 0x10000; ++code) {

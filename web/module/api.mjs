@@ -136,9 +136,11 @@ async function BarcodeTest() {
             withText(requireType(name, value, isText, "a string"), (text, length) => setter(handle, text, length));
     }
 
-    const whole = (setter) => (handle, name, value) => setter(handle, requireType(name, value, isWhole, "a whole number"));
+    const whole = (setter) => (handle, name, value) =>
+        setter(handle, requireType(name, value, isWhole, "a whole number"));
     const real = (setter) => (handle, name, value) => setter(handle, requireType(name, value, isNumber, "a number"));
-    const flag = (setter) => (handle, name, value) => setter(handle, requireType(name, value, isFlag, "true or false") ? 1 : 0);
+    const flag = (setter) => (handle, name, value) =>
+        setter(handle, requireType(name, value, isFlag, "true or false") ? 1 : 0);
 
     const SETTERS = {
         module: whole((h, v) => wasm._bt_options_set_module_dots(h, v)),
@@ -188,7 +190,8 @@ async function BarcodeTest() {
                 if (name === "height" && (given.xDim !== undefined || given.point !== undefined)) {
                     check(wasm._bt_options_set_height_mm(handle, requireType(name, value, isNumber, "a number")));
                 } else if (name === "height") {
-                    check(wasm._bt_options_set_height_dots(handle, requireType(name, value, isWhole, "a whole number")));
+                    const dots = requireType(name, value, isWhole, "a whole number");
+                    check(wasm._bt_options_set_height_dots(handle, dots));
                 } else {
                     check(SETTERS[name](handle, name, value));
                 }
@@ -211,7 +214,8 @@ async function BarcodeTest() {
     function makeSymbol(handle) {
         const [widthDots, heightDots, dpi, widthMm, heightMm] = withCells(5, (cells) => {
             check(wasm._bt_symbol_size(handle, ...cells));
-            return [readInt(cells[0]), readInt(cells[1]), readInt(cells[2]), readDouble(cells[3]), readDouble(cells[4])];
+            const [width, height, resolution, widthMm, heightMm] = cells;
+            return [readInt(width), readInt(height), readInt(resolution), readDouble(widthMm), readDouble(heightMm)];
         });
         const writers = {
             png: wasm._bt_symbol_png,
@@ -260,7 +264,9 @@ async function BarcodeTest() {
         requireType("address", address, isText, "a string");
         const bytes = withText(postalCode, (postal, postalLength) =>
             withText(address, (text, textLength) =>
-                takeBytes((data, length) => wasm._bt_customer_data(postal, postalLength, text, textLength, data, length)),
+                takeBytes((data, length) =>
+                    wasm._bt_customer_data(postal, postalLength, text, textLength, data, length),
+                ),
             ),
         );
         return decoder.decode(bytes);
@@ -269,7 +275,8 @@ async function BarcodeTest() {
     // ---- Address lists and labels, as barcode-encode --addresses takes them ----
 
     const LIST_OPTIONS = ["encoding", "header", "postalColumn", "addressColumn"];
-    const LABELS_OPTIONS = [...LIST_OPTIONS, "paper", "label", "grid", "origin", "pitch", "skip", "outline", "face", "point", "dpi"];
+    const SHEET_OPTIONS = ["paper", "label", "grid", "origin", "pitch", "skip", "outline", "face", "point", "dpi"];
+    const LABELS_OPTIONS = [...LIST_OPTIONS, ...SHEET_OPTIONS];
 
     function requireBytes(csv) {
         if (!(csv instanceof Uint8Array)) {
@@ -371,7 +378,8 @@ async function BarcodeTest() {
     async function labelsPdf(csv, options) {
         requireBytes(csv);
         const given = givenOptions(options, LABELS_OPTIONS, "labelsPdf");
-        const args = ["--addresses", LIST_FILE, "--labels", "-o", LABELS_FILE, ...listArguments(given), ...sheetArguments(given)];
+        const args = ["--addresses", LIST_FILE, "--labels", "-o", LABELS_FILE];
+        args.push(...listArguments(given), ...sheetArguments(given));
         await placeGothic();
         removeFile(LABELS_FILE);
         wasm.FS.writeFile(LIST_FILE, csv);

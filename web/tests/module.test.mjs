@@ -1,17 +1,19 @@
 // barcode-test.mjs under node against barcode-encode: the same files byte for byte for the same kind, data and
 // options, the same message for a refusal, and the same rows and label sheet of an address list.
-//   node --test web/tests/module.test.mjs   (after make web; BARCODE_ENCODE names the tool, BARCODE_TEST_MODULE the
-//                                            module, by default build/cli/barcode-encode and build-web/barcode-test.mjs)
+//   node --test web/tests/module.test.mjs
+// after make web. BARCODE_ENCODE names the tool (by default build/cli/barcode-encode, else the main tree's), and
+// BARCODE_TEST_MODULE the module (by default build-web/barcode-test.mjs).
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
-const tool = process.env.BARCODE_ENCODE ?? "/work/main/build/cli/barcode-encode";
+const builtTool = join(root, "build/cli/barcode-encode");
+const tool = process.env.BARCODE_ENCODE ?? (existsSync(builtTool) ? builtTool : "/work/main/build/cli/barcode-encode");
 const modulePath = process.env.BARCODE_TEST_MODULE ?? join(root, "build-web/barcode-test.mjs");
 const FORMATS = ["png", "svg", "pdf", "eps", "pbm"];
 
@@ -47,9 +49,20 @@ function sameBytesCases() {
 
 // The tool's options as encode() takes them.
 function optionsOf(args) {
-    const numbers = { "-m": "module", "--x-dim": "xDim", "--dpi": "dpi", "--point": "point", "--height": "height", "--ratio": "ratio" };
+    const numbers = {
+        "-m": "module",
+        "--x-dim": "xDim",
+        "--dpi": "dpi",
+        "--point": "point",
+        "--height": "height",
+        "--ratio": "ratio",
+    };
     const texts = { "--start": "start", "--stop": "stop", "--bearer": "bearer" };
-    const flags = { "--check": ["check", true], "--no-text": ["text", false], "--no-requisites": ["requisites", false] };
+    const flags = {
+        "--check": ["check", true],
+        "--no-text": ["text", false],
+        "--no-requisites": ["requisites", false],
+    };
     const options = {};
     for (let i = 0; i < args.length; ++i) {
         const arg = args[i];
@@ -84,22 +97,25 @@ describe("symbols", () => {
                 const result = run(["-t", type, ...args, "-o", file, data]);
                 assert.equal(result.status, 0, result.stderr);
                 assert.deepEqual(Buffer.from(symbol[format]()), readFileSync(join(work, file)), `${name} ${format}`);
+                // The note is what the tool says on standard error, after its name.
+                assert.equal(symbol.note === "" ? "" : `barcode-encode: ${symbol.note}\n`, result.stderr);
             }
-            // The note is what the tool says on standard error, after its name.
-            assert.equal(symbol.note === "" ? "" : `barcode-encode: ${symbol.note}\n`, run(["-t", type, ...args, "-o", `${name}.png`, data]).stderr);
         });
     }
 
     test("the element string and text are the tool's", () => {
         const { type, args, data } = cases.get("ean-add-on-5");
         const symbol = bt.encode(type, data, optionsOf(args));
-        const printed = run(["-t", type, ...args.filter((arg) => !["--x-dim", "0.33", "--dpi", "600"].includes(arg)), data]);
+        // Without -o the tool prints the element string and takes no size options.
+        const printed = run(["-t", type, data]);
         assert.equal(`${symbol.elements}\n`, printed.stdout);
         assert.equal(symbol.text, "9784912345671");
     });
 
     // A refusal's message is the tool's, without the name it puts before a usage error.
-    for (const name of ["code39-emoji", "code128-japanese", "code128-start-emoji", "nw7-start-full-width", "ratio-ean", "reduction-whole-bar-mm", "start-two-characters"]) {
+    const refused = ["code39-emoji", "code128-japanese", "code128-start-emoji", "nw7-start-full-width", "ratio-ean",
+        "reduction-whole-bar-mm", "start-two-characters"];
+    for (const name of refused) {
         test(`${name}: refused in the tool's words`, () => {
             const { type, args, data } = cases.get(name);
             const result = run(["-t", type, ...args, "-o", `${name}.png`, data]);
@@ -126,8 +142,13 @@ test("customer barcode data of an address", () => {
 });
 
 describe("an address list in Shift_JIS with a row that fails", () => {
-    const text = "郵便番号,住所,氏名\r\n105-0011,東京都港区芝公園4-2-8,山田太郎\r\nabc,大阪府大阪市北区梅田1-1,鈴木花子\r\n" +
-        "100-0013,東京都千代田区霞が関1-3-2-503,佐藤一郎\r\n";
+    const text = [
+        "郵便番号,住所,氏名",
+        "105-0011,東京都港区芝公園4-2-8,山田太郎",
+        "abc,大阪府大阪市北区梅田1-1,鈴木花子",
+        "100-0013,東京都千代田区霞が関1-3-2-503,佐藤一郎",
+        "",
+    ].join("\r\n");
     let list;
     before(() => {
         const converted = spawnSync("iconv", ["-f", "UTF-8", "-t", "CP932"], { input: text });
@@ -158,10 +179,13 @@ describe("an address list in Shift_JIS with a row that fails", () => {
 
     const sheets = [
         ["the defaults", {}, []],
-        ["a sheet of its own", { paper: "B5", label: [86, 42], grid: [2, 5], origin: [5, 10], pitch: [86, 44], skip: 1, outline: true,
-            point: 9, dpi: 300, face: "gothic" },
-            ["--paper", "B5", "--label", "86x42", "--grid", "2x5", "--origin", "5,10", "--pitch", "86,44", "--skip", "1", "--outline",
-                "--point", "9", "--dpi", "300", "--face", "gothic"]],
+        [
+            "a sheet of its own",
+            { paper: "B5", label: [86, 42], grid: [2, 5], origin: [5, 10], pitch: [86, 44], skip: 1, outline: true,
+                point: 9, dpi: 300, face: "gothic" },
+            ["--paper", "B5", "--label", "86x42", "--grid", "2x5", "--origin", "5,10", "--pitch", "86,44", "--skip",
+                "1", "--outline", "--point", "9", "--dpi", "300", "--face", "gothic"],
+        ],
     ];
     for (const [name, options, args] of sheets) {
         test(`labels, ${name}: the tool's PDF and messages`, async () => {
