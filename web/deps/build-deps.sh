@@ -69,8 +69,9 @@ done
 emar rcs "$out/lib/libz.a" "$work/zlib"/*.o
 cp "$zlib_src/zlib.h" "$zlib_src/zconf.h" "$out/include/"
 
-# FreeType: the modules the print library uses (OpenType CFF and TrueType outlines, their names and hints, the
-# monochrome and smooth rasterisers) and no compressed-font or PNG support.
+# FreeType: the modules the print library uses, OpenType CFF and TrueType outlines with the PostScript names and
+# parsers CFF needs, and the monochrome rasteriser of OCR-B's unhinted bitmaps (print/TextFace.cpp); no hinter, no
+# smooth rasteriser, no compressed-font or PNG support.
 cp "$here/ftmodule.h" "$work/freetype/freetype/config/ftmodule.h"
 sed -e 's|^#define FT_CONFIG_OPTION_USE_LZW|/* no LZW */|' \
     -e 's|^#define FT_CONFIG_OPTION_USE_ZLIB|/* no zlib */|' \
@@ -78,7 +79,7 @@ sed -e 's|^#define FT_CONFIG_OPTION_USE_LZW|/* no LZW */|' \
 ft_flags=("${cflags[@]}" -DFT2_BUILD_LIBRARY "-DFT_CONFIG_MODULES_H=<freetype/config/ftmodule.h>"
     "-DFT_CONFIG_OPTIONS_H=<freetype/config/ftoption.h>" -I"$work/freetype" -I"$freetype_src/include")
 for c in base/ftsystem base/ftinit base/ftdebug base/ftbase base/ftbitmap base/ftglyph base/ftmm \
-    sfnt/sfnt truetype/truetype cff/cff psnames/psnames psaux/psaux pshinter/pshinter raster/raster smooth/smooth; do
+    sfnt/sfnt truetype/truetype cff/cff psnames/psnames psaux/psaux raster/raster; do
     emcc "${ft_flags[@]}" -c "$freetype_src/src/$c.c" -o "$work/freetype/$(basename "$c").o"
 done
 emar rcs "$out/lib/libfreetype.a" "$work/freetype"/*.o
