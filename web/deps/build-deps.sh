@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds zlib and FreeType for WebAssembly from Debian's own source packages of exactly the versions installed here,
 # so that the page's files are byte for byte those of barcode-encode. The sources are kept in a cache folder that a
-# second run reuses; the libraries are rebuilt only when missing.
+# second run reuses; the libraries are built again only when the versions or these files change.
 #   web/deps/build-deps.sh OUT_DIR    installs OUT_DIR/include and OUT_DIR/lib/lib{z,freetype}.a, and the tables of
 #                                     code page 932 from this machine's converter, OUT_DIR/include/cp932-tables.h
 set -euo pipefail
@@ -9,10 +9,6 @@ set -euo pipefail
 out=$(realpath -m "${1:?usage: build-deps.sh OUT_DIR}")
 here=$(dirname "$(realpath "$0")")
 cache=${BARCODE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/barcode-test-web}
-
-if [ -f "$out/lib/libz.a" ] && [ -f "$out/lib/libfreetype.a" ] && [ -f "$out/include/cp932-tables.h" ]; then
-    exit 0
-fi
 
 version_of() {
     dpkg-query -W -f='${source:Version}' "$1" 2>/dev/null || {
@@ -22,6 +18,12 @@ version_of() {
 }
 zlib_version=$(version_of zlib1g)
 freetype_version=$(version_of libfreetype6)
+
+# Built again when the installed versions or this script and its files change.
+stamp="$zlib_version $freetype_version $(cat "$0" "$here/ftmodule.h" "$here/cp932-tables.c" | sha256sum)"
+if [ "$(cat "$out/stamp" 2>/dev/null)" = "$stamp" ]; then
+    exit 0
+fi
 
 # apt's own state for the source lists stays in the cache: the system's lists and sources are left as they are.
 fetch_source() { # package version
@@ -93,4 +95,5 @@ cp "$work/freetype/freetype/config/ftmodule.h" "$work/freetype/freetype/config/f
 cc -O2 -o "$work/cp932-tables" "$here/cp932-tables.c"
 "$work/cp932-tables" "$out/include/cp932-tables.h"
 rm -rf "$work"
+echo "$stamp" >"$out/stamp"
 echo "build-deps: zlib $zlib_version and FreeType $freetype_version in $out"
