@@ -4,7 +4,7 @@
 //   barcode-test.html  web/page/index.html with its style sheet and one inline module script, the module above less its
 //                      export line followed by page.js: one page that works from file:// with no network
 //
-//   node web/assemble.mjs LOADER.js MODULE.wasm OUT_DIR
+//   node web/assemble.mjs LOADER.js MODULE.wasm OUT_DIR     (BARCODE_PAGE_DIR: another folder of page parts)
 import { readFileSync, renameSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
