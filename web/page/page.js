@@ -403,6 +403,7 @@ window.barcodeTestReady = BarcodeTest();
 
     function redraw() {
         if (!state.api) {
+            $("size").textContent = text("loading");
             return;
         }
         const kind = $("kind").value;
@@ -790,7 +791,7 @@ window.barcodeTestReady = BarcodeTest();
             element.title = text(element.dataset.tTitle);
         }
         $("memo").textContent = MEMOS[language][$("kind").value];
-        renderSymbolInfo();
+        redraw();
         if (state.csv) {
             $("file-name").textContent = text("fileChosen", state.csvName, state.csv.length);
         }
@@ -846,14 +847,12 @@ window.barcodeTestReady = BarcodeTest();
     }
 
     function start() {
-        applyLanguage("ja");
-        $("language").value = "ja";
-        $("language").addEventListener("change", () => applyLanguage($("language").value));
         $("kind").value = state.kind;
         $("data").value = PRESETS[state.kind];
+        $("language").value = state.language;
         showOptionsFor(state.kind);
-        $("memo").textContent = MEMOS.ja[state.kind];
-        $("size").textContent = text("loading");
+        applyLanguage(state.language);
+        $("language").addEventListener("change", () => applyLanguage($("language").value));
         wireSymbols();
         wireLabels();
     }
