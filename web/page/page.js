@@ -105,7 +105,8 @@ window.barcodeTestReady = BarcodeTest();
             previewTitle: "宛名ラベルの PDF のプレビュー",
             loading: "読み込み中…",
             size: (s) => `${s.width} × ${s.height} mm、X = ${s.x} mm (${s.dpi} dpi で ${s.dots} ドット)`,
-            note: (n) => `X は ${n.asked} mm に最も近い整数ドット数で ${n.x} mm (${n.dpi} dpi で ${n.dots} ドット) になりました。`,
+            note: (n) =>
+                `X は ${n.asked} mm に最も近い整数ドット数で ${n.x} mm (${n.dpi} dpi で ${n.dots} ドット) になりました。`,
             notNumber: (label) => `「${label}」は数値で入力してください。`,
             symbolName: (kind, text) => `${kind} のバーコード ${text}`,
             downloaded: (name) => `${name} をダウンロードしました。`,
@@ -210,7 +211,8 @@ window.barcodeTestReady = BarcodeTest();
             previewTitle: "Preview of the address labels PDF",
             loading: "Loading…",
             size: (s) => `${s.width} × ${s.height} mm, X = ${s.x} mm (${s.dots} dots at ${s.dpi} dpi)`,
-            note: (n) => `X became ${n.x} mm (${n.dots} dots at ${n.dpi} dpi), the nearest whole number of dots to ${n.asked} mm.`,
+            note: (n) =>
+                `X became ${n.x} mm (${n.dots} dots at ${n.dpi} dpi), the nearest whole number of dots to ${n.asked} mm.`,
             notNumber: (label) => `"${label}" must be a number.`,
             symbolName: (kind, text) => `${kind} barcode ${text}`,
             downloaded: (name) => `${name} downloaded.`,
@@ -229,29 +231,45 @@ window.barcodeTestReady = BarcodeTest();
     // The memo under the data field: what each kind takes.
     const MEMOS = {
         ja: {
-            ean: "13桁/8桁(数値のみ)で入力して下さい。\n12桁/7桁のチェックディジット無しの入力も可能です。\nアドオンは「+」の後に2桁/5桁で入力します。",
-            code39: "入力桁は任意です。\n数字/アルファベット/7種の記号を使えます。",
-            code128:
-                "入力桁は任意です。\n128文字の文字/記号を使えます。\n特殊キャラクタは「<>」で括って下さい。「>」は「>>」、「<」は「<<」で入力して下さい。",
-            nw7: "入力桁は任意です。\n数字/10種のアルファベットと記号を使えます。",
-            itf: "入力桁は任意です。(標準物流シンボルの場合は6桁/14桁/16桁)\n数値のみで入力して下さい。",
-            customer: "郵便番号7桁 + 住所表示番号 (例 10000131-3-2-503)、または郵便番号7桁 + 整理番号3桁で入力して下さい。",
-            "gs1-128": "AI を括弧で括って入力して下さい。例 (01)04912345678904(10)ABC123",
-            payment: "AI (91) の44桁、またはチェックディジットを除く43桁を入力して下さい。",
-            itf14: "13桁 (チェックディジットを付加) または14桁で入力して下さい。",
+            ean: [
+                "13桁/8桁(数値のみ)で入力して下さい。",
+                "12桁/7桁のチェックディジット無しの入力も可能です。",
+                "アドオンは「+」の後に2桁/5桁で入力します。",
+            ],
+            code39: ["入力桁は任意です。", "数字/アルファベット/7種の記号を使えます。"],
+            code128: [
+                "入力桁は任意です。",
+                "128文字の文字/記号を使えます。",
+                "特殊キャラクタは「<>」で括って下さい。「>」は「>>」、「<」は「<<」で入力して下さい。",
+            ],
+            nw7: ["入力桁は任意です。", "数字/10種のアルファベットと記号を使えます。"],
+            itf: ["入力桁は任意です。(標準物流シンボルの場合は6桁/14桁/16桁)", "数値のみで入力して下さい。"],
+            customer: [
+                "郵便番号7桁 + 住所表示番号 (例 10000131-3-2-503)、または郵便番号7桁 + 整理番号3桁で入力して下さい。",
+            ],
+            "gs1-128": ["AI を括弧で括って入力して下さい。例 (01)04912345678904(10)ABC123"],
+            payment: ["AI (91) の44桁、またはチェックディジットを除く43桁を入力して下さい。"],
+            itf14: ["13桁 (チェックディジットを付加) または14桁で入力して下さい。"],
         },
         en: {
-            ean: "13 or 8 digits (digits only); 12 or 7 digits without the check digit may also be entered.\nAn add-on of 2 or 5 digits follows a \"+\".",
-            code39: "Any length.\nDigits, letters and seven kinds of symbol may be used.",
-            code128:
-                "Any length.\nThe 128 characters and symbols may be used.\nEnclose special characters in < >; type \">\" as \">>\" and \"<\" as \"<<\".",
-            nw7: "Any length.\nDigits and ten kinds of letters and symbols may be used.",
-            itf: "Any length (for the standard distribution symbol, 6, 14 or 16 digits).\nDigits only.",
-            customer:
+            ean: [
+                "13 or 8 digits (digits only); 12 or 7 digits without the check digit may also be entered.",
+                'An add-on of 2 or 5 digits follows a "+".',
+            ],
+            code39: ["Any length.", "Digits, letters and seven kinds of symbol may be used."],
+            code128: [
+                "Any length.",
+                "The 128 characters and symbols may be used.",
+                'Enclose special characters in < >; type ">" as ">>" and "<" as "<<".',
+            ],
+            nw7: ["Any length.", "Digits and ten kinds of letters and symbols may be used."],
+            itf: ["Any length (for the standard distribution symbol, 6, 14 or 16 digits).", "Digits only."],
+            customer: [
                 "The 7-digit postal code and the address number (10000131-3-2-503), or the postal code and a 3-digit reference number.",
-            "gs1-128": "Application identifiers in parentheses, such as (01)04912345678904(10)ABC123.",
-            payment: "The 44 digits of AI (91), or the first 43, whose check digit is added.",
-            itf14: "13 digits (the check digit is added) or 14.",
+            ],
+            "gs1-128": ["Application identifiers in parentheses, such as (01)04912345678904(10)ABC123."],
+            payment: ["The 44 digits of AI (91), or the first 43, whose check digit is added."],
+            itf14: ["13 digits (the check digit is added) or 14."],
         },
     };
 
@@ -397,8 +415,12 @@ window.barcodeTestReady = BarcodeTest();
         }
         state.kind = kind;
         showOptionsFor(kind);
-        $("memo").textContent = MEMOS[state.language][kind];
+        showMemo();
         redraw();
+    }
+
+    function showMemo() {
+        $("memo").textContent = MEMOS[state.language][$("kind").value].join("\n");
     }
 
     function redraw() {
@@ -480,9 +502,8 @@ window.barcodeTestReady = BarcodeTest();
     }
 
     function parseNote(note) {
-        const match = /X is ([\d.]+) mm \((\d+) dots at (\d+) dpi\), the nearest whole number of dots to ([\d.]+) mm/.exec(
-            note,
-        );
+        const match =
+            /X is ([\d.]+) mm \((\d+) dots at (\d+) dpi\), the nearest whole number of dots to ([\d.]+) mm/.exec(note);
         if (!match) {
             return null;
         }
@@ -790,7 +811,7 @@ window.barcodeTestReady = BarcodeTest();
         for (const element of document.querySelectorAll("[data-t-title]")) {
             element.title = text(element.dataset.tTitle);
         }
-        $("memo").textContent = MEMOS[language][$("kind").value];
+        showMemo();
         redraw();
         if (state.csv) {
             $("file-name").textContent = text("fileChosen", state.csvName, state.csv.length);
