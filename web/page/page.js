@@ -843,10 +843,12 @@ window.barcodeTestReady = BarcodeTest();
         const zone = $("drop-zone");
         zone.addEventListener("click", () => input.click());
         input.addEventListener("change", () => takeFile(input.files[0]));
-        zone.addEventListener("dragover", (event) => {
-            event.preventDefault();
-            zone.classList.add("dragging");
-        });
+        for (const type of ["dragenter", "dragover"]) {
+            zone.addEventListener(type, (event) => {
+                event.preventDefault();
+                zone.classList.add("dragging");
+            });
+        }
         zone.addEventListener("dragleave", () => zone.classList.remove("dragging"));
         zone.addEventListener("drop", (event) => {
             event.preventDefault();
