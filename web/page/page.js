@@ -95,6 +95,7 @@ window.barcodeTestReady = BarcodeTest();
             makeLabels: "ラベルを作成",
             downloadLabels: "labels.pdf をダウンロード",
             rowsHeading: "住所録の行",
+            rowsEmpty: "住所録のファイルを選ぶと、各行とそのカスタマーバーコードのデータがここに並びます。",
             rowsCaption: "住所録の各行とカスタマーバーコードのデータ",
             "col.line": "行",
             "col.postal": "郵便番号",
@@ -201,6 +202,7 @@ window.barcodeTestReady = BarcodeTest();
             makeLabels: "Make labels",
             downloadLabels: "Download labels.pdf",
             rowsHeading: "Rows of the list",
+            rowsEmpty: "Once a list is chosen, its rows and their customer barcode data show here.",
             rowsCaption: "The rows of the address list and their customer barcode data",
             "col.line": "Line",
             "col.postal": "Postal code",
@@ -678,6 +680,7 @@ window.barcodeTestReady = BarcodeTest();
     function fillRows() {
         const body = $("rows").tBodies[0];
         body.replaceChildren();
+        showTable();
         showAlert("rows-error", "");
         if (!state.csv || !state.api) {
             return;
@@ -692,6 +695,14 @@ window.barcodeTestReady = BarcodeTest();
         for (const row of rows) {
             body.append(rowElement(row));
         }
+        showTable();
+    }
+
+    // The table shows once it has rows: a table without them tells a screen reader nothing.
+    function showTable() {
+        const filled = $("rows").tBodies[0].rows.length > 0;
+        $("rows-wrap").hidden = !filled;
+        $("rows-empty").hidden = filled;
     }
 
     function rowElement(row) {
