@@ -14,6 +14,7 @@ packages=(
     emscripten nodejs
     python3 python3-venv python3-pytest python3-zxing-cpp python3-numpy python3-pil
     python3-build python3-setuptools python3-wheel
+    chromium nodejs
 )
 
 missing=()
@@ -32,4 +33,13 @@ if [ ${#missing[@]} -gt 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The web page's browser tests: playwright-core (which drives the chromium above and never downloads a browser) and
+# axe-core, as web/package-lock.json pins them; installed again only when the lock is newer than what is there.
+web=$(cd "$(dirname "$0")/../web" && pwd)
+if [ ! -d "$web/node_modules" ] || [ "$web/package-lock.json" -nt "$web/node_modules" ]; then
+    echo "Installing the web tests' npm packages"
+    (cd "$web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
+    touch "$web/node_modules"
 fi
