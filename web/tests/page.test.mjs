@@ -48,7 +48,12 @@ const kinds = ["ean", "code39", "code128", "nw7", "itf", "customer", "gs1-128", 
 // Symbols typed into the page, every kind at least once, with options set through the page's controls; read is
 // what zxing-cpp finds in the PNG (null for the customer barcode, which it does not read).
 const typedSymbols = [
-    { kind: "ean", data: "4901234567894+12", words: ["--x-dim", "0.33", "--dpi", "600"], read: ["EAN13", "4901234567894 12"] },
+    {
+        kind: "ean",
+        data: "4901234567894+12",
+        words: ["--x-dim", "0.33", "--dpi", "600"],
+        read: ["EAN13", "4901234567894 12"],
+    },
     { kind: "ean", data: "４９０１２３４", words: ["-m", "2", "--no-text"], read: ["EAN8", "49012347"] },
     {
         kind: "code39",
@@ -87,7 +92,12 @@ const typedSymbols = [
         words: ["--dpi", "400"],
         read: ["Code128", "91912345012345678901234567890101033101230003"],
     },
-    { kind: "itf14", data: "1491234567890", words: ["--bearer", "bars", "--dpi", "600"], read: ["ITF", "14912345678901"] },
+    {
+        kind: "itf14",
+        data: "1491234567890",
+        words: ["--bearer", "bars", "--dpi", "600"],
+        read: ["ITF", "14912345678901"],
+    },
 ];
 
 // Inputs the page must refuse in barcode-encode's words.
@@ -110,7 +120,11 @@ const valueFields = {
     "--stop": "#stop",
     "--point": "#point",
 };
-const checkFields = { "--check": ["#check", true], "--no-text": ["#text", false], "--no-requisites": ["#requisites", false] };
+const checkFields = {
+    "--check": ["#check", true],
+    "--no-text": ["#text", false],
+    "--no-requisites": ["#requisites", false],
+};
 
 // Every symbol option back to empty or its default, so that one case's options do not carry over to the next.
 async function clearOptions(page) {
@@ -126,7 +140,12 @@ async function clearOptions(page) {
                 fire(element);
             }
         }
-        for (const [id, checked] of [["text", true], ["quiet-zones", true], ["check", false], ["requisites", true]]) {
+        for (const [id, checked] of [
+            ["text", true],
+            ["quiet-zones", true],
+            ["check", false],
+            ["requisites", true],
+        ]) {
             const element = document.getElementById(id);
             if (element.checked !== checked) {
                 element.checked = checked;
@@ -171,7 +190,10 @@ async function expectDownloads(page, { kind, data, words }) {
         assert.equal(file.name, `barcode.${format}`);
         const expected = toolFile(["-t", kind, ...words, "--", data], `barcode.${format}`);
         assert.ok(expected.bytes, `barcode-encode refuses ${kind} ${data}: ${expected.error}`);
-        assert.ok(file.bytes.equals(expected.bytes), `${kind} ${data} ${words.join(" ")}: ${format} differs from barcode-encode's (${file.bytes.length} bytes against ${expected.bytes.length})`);
+        assert.ok(
+            file.bytes.equals(expected.bytes),
+            `${kind} ${data} ${words.join(" ")}: ${format} differs from barcode-encode's (${file.bytes.length} bytes against ${expected.bytes.length})`,
+        );
         files[format] = file.bytes;
     }
     return files;
@@ -211,7 +233,10 @@ function expectTable(rows, expected) {
         assert.equal(row.marked, row.cells[4] !== "", `line ${row.line}: class row-error only on an error`);
     }
     for (const line of expected.errors.keys()) {
-        assert.ok(rows.some((row) => row.line === line), `barcode-encode reports line ${line}, the table has no such row`);
+        assert.ok(
+            rows.some((row) => row.line === line),
+            `barcode-encode reports line ${line}, the table has no such row`,
+        );
     }
 }
 
@@ -238,16 +263,46 @@ const droppedList = Buffer.from(
 // Sheet options set in the page's controls and the same for barcode-encode --labels.
 const sheets = [
     {
-        fields: { "#paper": "A4", "#label-width": "70", "#label-height": "33.9", "#grid-columns": "3", "#grid-rows": "8", "#skip": "2", "#outline": true, "#label-point": "8" },
+        fields: {
+            "#paper": "A4",
+            "#label-width": "70",
+            "#label-height": "33.9",
+            "#grid-columns": "3",
+            "#grid-rows": "8",
+            "#skip": "2",
+            "#outline": true,
+            "#label-point": "8",
+        },
         words: ["--paper", "A4", "--label", "70x33.9", "--grid", "3x8", "--skip", "2", "--outline", "--point", "8"],
     },
     {
-        fields: { "#paper": "Letter", "#grid-columns": "2", "#grid-rows": "5", "#origin-x": "10", "#origin-y": "15", "#pitch-x": "90", "#pitch-y": "45", "#label-dpi": "300" },
+        fields: {
+            "#paper": "Letter",
+            "#grid-columns": "2",
+            "#grid-rows": "5",
+            "#origin-x": "10",
+            "#origin-y": "15",
+            "#pitch-x": "90",
+            "#pitch-y": "45",
+            "#label-dpi": "300",
+        },
         words: ["--paper", "Letter", "--grid", "2x5", "--origin", "10,15", "--pitch", "90,45", "--dpi", "300"],
     },
 ];
 
-const sheetFields = ["#label-width", "#label-height", "#grid-columns", "#grid-rows", "#origin-x", "#origin-y", "#pitch-x", "#pitch-y", "#skip", "#label-point", "#label-dpi"];
+const sheetFields = [
+    "#label-width",
+    "#label-height",
+    "#grid-columns",
+    "#grid-rows",
+    "#origin-x",
+    "#origin-y",
+    "#pitch-x",
+    "#pitch-y",
+    "#skip",
+    "#label-point",
+    "#label-dpi",
+];
 
 async function setSheet(page, fields) {
     for (const selector of sheetFields) await page.fill(selector, "");
@@ -262,7 +317,9 @@ async function setSheet(page, fields) {
 async function makeLabels(page) {
     await page.click("#make-labels");
     await page.waitForFunction(
-        () => !document.querySelector("#download-labels").disabled || document.querySelector("#labels-error").textContent.trim(),
+        () =>
+            !document.querySelector("#download-labels").disabled ||
+            document.querySelector("#labels-error").textContent.trim(),
     );
     assert.equal(await page.textContent("#labels-error").then((text) => text.trim()), "", "#labels-error");
 }
@@ -283,7 +340,8 @@ async function dropFile(page, selector, name, bytes) {
         },
         { name, bytes: [...bytes] },
     );
-    for (const type of ["dragenter", "dragover", "drop"]) await page.dispatchEvent(selector, type, { dataTransfer: transfer });
+    for (const type of ["dragenter", "dragover", "drop"])
+        await page.dispatchEvent(selector, type, { dataTransfer: transfer });
 }
 
 async function axeViolations(page) {
@@ -293,7 +351,10 @@ async function axeViolations(page) {
     const result = await page.evaluate(() => window.axe.run(document));
     return result.violations
         .filter((violation) => violation.impact === "serious" || violation.impact === "critical")
-        .map((violation) => `${violation.id} (${violation.impact}): ${violation.nodes.map((node) => node.target.join(" ")).join(", ")}`);
+        .map(
+            (violation) =>
+                `${violation.id} (${violation.impact}): ${violation.nodes.map((node) => node.target.join(" ")).join(", ")}`,
+        );
 }
 
 const skip = missingInputs();
@@ -329,7 +390,8 @@ describe("barcode-test.html", { skip }, () => {
                 assert.ok(await page.$("#symbol svg"), "#symbol holds no SVG");
                 assert.equal((await page.textContent("#error")).trim(), "");
                 assert.ok(await page.isVisible("#privacy"), "#privacy is not visible");
-                for (const format of formats) assert.ok(await page.isEnabled(`#download-${format}`), `#download-${format}`);
+                for (const format of formats)
+                    assert.ok(await page.isEnabled(`#download-${format}`), `#download-${format}`);
                 const api = await page.evaluate(async () => {
                     const ready = await window.barcodeTestReady;
                     return { same: ready === window.barcodeTest, kinds: [...ready.kinds], version: ready.version() };
@@ -354,7 +416,11 @@ describe("barcode-test.html", { skip }, () => {
                     assert.ok(width > 0 && height > 0);
                     if (symbol.read) {
                         const found = zxingRead(files.png);
-                        assert.deepEqual(found && [found.format, found.text], symbol.read, `zxing-cpp reads ${symbol.kind} ${symbol.data}`);
+                        assert.deepEqual(
+                            found && [found.format, found.text],
+                            symbol.read,
+                            `zxing-cpp reads ${symbol.kind} ${symbol.data}`,
+                        );
                     }
                 }
             });
@@ -370,7 +436,8 @@ describe("barcode-test.html", { skip }, () => {
                     assert.equal((await page.textContent("#error")).trim(), expected.error);
                     assert.ok(await page.isVisible("#error"), "#error is hidden");
                     assert.equal(await page.$("#symbol svg"), null, "#symbol still holds a symbol");
-                    for (const format of formats) assert.ok(await page.isDisabled(`#download-${format}`), `#download-${format} stays enabled`);
+                    for (const format of formats)
+                        assert.ok(await page.isDisabled(`#download-${format}`), `#download-${format} stays enabled`);
                 }
                 await page.selectOption("#language", "ja");
                 await typeSymbol(page, typedSymbols[0]);
@@ -381,7 +448,11 @@ describe("barcode-test.html", { skip }, () => {
             it("fills the address table from a chosen file and a dropped one, as barcode-encode reads them", async () => {
                 const { page } = opened;
                 await page.selectOption("#encoding", "");
-                await page.setInputFiles("#address-file", { name: "住所録.csv", mimeType: "text/csv", buffer: addressList });
+                await page.setInputFiles("#address-file", {
+                    name: "住所録.csv",
+                    mimeType: "text/csv",
+                    buffer: addressList,
+                });
                 await page.waitForFunction(() => document.querySelectorAll("#rows tbody tr").length > 0);
                 const rows = await tableRows(page);
                 expectTable(rows, toolRows(addressList));
@@ -392,27 +463,44 @@ describe("barcode-test.html", { skip }, () => {
                 );
 
                 await page.fill("#address-column", "住所");
-                await page.waitForFunction(() => document.querySelector("#rows tbody tr")?.cells[2].textContent.trim() !== "");
+                await page.waitForFunction(
+                    () => document.querySelector("#rows tbody tr")?.cells[2].textContent.trim() !== "",
+                );
                 await settle(page);
                 expectTable(await tableRows(page), toolRows(addressList, ["--address-column", "住所"]));
                 await page.fill("#address-column", "");
 
                 await dropFile(page, "#drop-zone", "dropped.csv", droppedList);
-                await page.waitForFunction(() => document.querySelector("#rows tbody tr")?.cells[1].textContent.trim() === "9999999");
+                await page.waitForFunction(
+                    () => document.querySelector("#rows tbody tr")?.cells[1].textContent.trim() === "9999999",
+                );
                 expectTable(await tableRows(page), toolRows(droppedList));
 
                 const noPostalCode = Buffer.from("氏名\n山田\n");
-                await page.setInputFiles("#address-file", { name: "names.csv", mimeType: "text/csv", buffer: noPostalCode });
+                await page.setInputFiles("#address-file", {
+                    name: "names.csv",
+                    mimeType: "text/csv",
+                    buffer: noPostalCode,
+                });
                 await page.waitForFunction(() => document.querySelector("#rows-error").textContent.trim() !== "");
                 // The tool names the file by its path, which the page does not have: what follows the name is held.
                 const path = listFile("names.csv", noPostalCode);
-                const expected = toolMessage(runTool(["--addresses", path]).stderr).split(`'${path}' `)[1].split(";")[0];
-                assert.ok((await page.textContent("#rows-error")).includes(expected), `#rows-error lacks "${expected}"`);
+                const expected = toolMessage(runTool(["--addresses", path]).stderr)
+                    .split(`'${path}' `)[1]
+                    .split(";")[0];
+                assert.ok(
+                    (await page.textContent("#rows-error")).includes(expected),
+                    `#rows-error lacks "${expected}"`,
+                );
             });
 
             it("makes barcode-encode's labels PDF for the sheet options set", async () => {
                 const { page } = opened;
-                await page.setInputFiles("#address-file", { name: "住所録.csv", mimeType: "text/csv", buffer: addressList });
+                await page.setInputFiles("#address-file", {
+                    name: "住所録.csv",
+                    mimeType: "text/csv",
+                    buffer: addressList,
+                });
                 await page.waitForFunction(() => document.querySelectorAll("#rows tbody tr").length === 5);
                 for (const sheet of where === "file" ? sheets : sheets.slice(0, 1)) {
                     await setSheet(page, sheet.fields);
@@ -420,8 +508,14 @@ describe("barcode-test.html", { skip }, () => {
                     const file = await download(page, "#download-labels");
                     const expected = toolLabels(addressList, sheet.words);
                     assert.equal(file.name, "labels.pdf");
-                    assert.ok(file.bytes.equals(expected.pdf), `labels.pdf with ${sheet.words.join(" ")} differs from barcode-encode's (${file.bytes.length} bytes against ${expected.pdf.length})`);
-                    const messages = (await page.innerText("#labels-messages")).split("\n").map((line) => line.trim()).filter(Boolean);
+                    assert.ok(
+                        file.bytes.equals(expected.pdf),
+                        `labels.pdf with ${sheet.words.join(" ")} differs from barcode-encode's (${file.bytes.length} bytes against ${expected.pdf.length})`,
+                    );
+                    const messages = (await page.innerText("#labels-messages"))
+                        .split("\n")
+                        .map((line) => line.trim())
+                        .filter(Boolean);
                     assert.deepEqual(messages, expected.messages);
                     const preview = await page.$eval("#labels-preview", (element) => ({
                         source: element.getAttribute("src") ?? element.getAttribute("data") ?? "",
@@ -458,20 +552,36 @@ describe("barcode-test.html", { skip }, () => {
                 ({ rows, formats }) => {
                     const base64 = (bytes) => {
                         let text = "";
-                        for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+                        for (let i = 0; i < bytes.length; i += 0x8000)
+                            text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
                         return btoa(text);
                     };
                     return rows.map(({ type, data, options }) => {
                         try {
                             const symbol = window.barcodeTest.encode(type, data, options);
-                            const files = Object.fromEntries(formats.map((format) => [format, base64(symbol[format]())]));
-                            return { elements: symbol.elements, note: symbol.note, widthDots: symbol.widthDots, heightDots: symbol.heightDots, files };
+                            const files = Object.fromEntries(
+                                formats.map((format) => [format, base64(symbol[format]())]),
+                            );
+                            return {
+                                elements: symbol.elements,
+                                note: symbol.note,
+                                widthDots: symbol.widthDots,
+                                heightDots: symbol.heightDots,
+                                files,
+                            };
                         } catch (error) {
                             return { error: error.message };
                         }
                     });
                 },
-                { rows: rows.map((row) => ({ type: row.type, data: row.data, options: wordsToOptions([...row.encodingWords, ...row.sizeWords]) })), formats },
+                {
+                    rows: rows.map((row) => ({
+                        type: row.type,
+                        data: row.data,
+                        options: wordsToOptions([...row.encodingWords, ...row.sizeWords]),
+                    })),
+                    formats,
+                },
             );
             const failures = [];
             rows.forEach((row, index) => {
@@ -479,20 +589,34 @@ describe("barcode-test.html", { skip }, () => {
                 const args = ["-t", row.type, ...row.encodingWords, ...row.sizeWords, "--", row.data];
                 const png = toolFile(args, "x.png");
                 if (png.error !== undefined || got.error !== undefined) {
-                    if (got.error !== png.error) failures.push(`${row.name}: the page says ${JSON.stringify(got.error)}, barcode-encode ${JSON.stringify(png.error)}`);
+                    if (got.error !== png.error)
+                        failures.push(
+                            `${row.name}: the page says ${JSON.stringify(got.error)}, barcode-encode ${JSON.stringify(png.error)}`,
+                        );
                     return;
                 }
                 for (const format of formats) {
                     const expected = toolFile(args, `x.${format}`).bytes;
                     const bytes = Buffer.from(got.files[format], "base64");
-                    if (!bytes.equals(expected)) failures.push(`${row.name} (${format}): ${bytes.length} bytes, barcode-encode ${expected.length}, not the same`);
+                    if (!bytes.equals(expected))
+                        failures.push(
+                            `${row.name} (${format}): ${bytes.length} bytes, barcode-encode ${expected.length}, not the same`,
+                        );
                 }
-                if (got.note !== png.note) failures.push(`${row.name}: note ${JSON.stringify(got.note)}, barcode-encode ${JSON.stringify(png.note)}`);
-                const elements = runTool(["-t", row.type, ...row.encodingWords, "--", row.data]).stdout.toString("utf8").trim();
-                if (got.elements !== elements) failures.push(`${row.name}: elements ${got.elements}, barcode-encode ${elements}`);
+                if (got.note !== png.note)
+                    failures.push(
+                        `${row.name}: note ${JSON.stringify(got.note)}, barcode-encode ${JSON.stringify(png.note)}`,
+                    );
+                const elements = runTool(["-t", row.type, ...row.encodingWords, "--", row.data])
+                    .stdout.toString("utf8")
+                    .trim();
+                if (got.elements !== elements)
+                    failures.push(`${row.name}: elements ${got.elements}, barcode-encode ${elements}`);
                 const size = pngSize(png.bytes);
                 if (got.widthDots !== size.width || got.heightDots !== size.height) {
-                    failures.push(`${row.name}: ${got.widthDots} x ${got.heightDots} dots, the PNG ${size.width} x ${size.height}`);
+                    failures.push(
+                        `${row.name}: ${got.widthDots} x ${got.heightDots} dots, the PNG ${size.width} x ${size.height}`,
+                    );
                 }
             });
             assert.deepEqual(failures, []);
@@ -510,7 +634,11 @@ describe("barcode-test.html", { skip }, () => {
 
         it("has no serious or critical axe-core violation in either language, with a symbol and with the labels table", async () => {
             const { page } = opened;
-            await page.setInputFiles("#address-file", { name: "住所録.csv", mimeType: "text/csv", buffer: addressList });
+            await page.setInputFiles("#address-file", {
+                name: "住所録.csv",
+                mimeType: "text/csv",
+                buffer: addressList,
+            });
             await page.waitForFunction(() => document.querySelectorAll("#rows tbody tr").length > 0);
             await makeLabels(page);
             for (const language of ["ja", "en"]) {
@@ -542,7 +670,10 @@ describe("barcode-test.html", { skip }, () => {
             await page.waitForFunction(() => document.querySelector("#symbol svg"));
             await tabTo("download-png");
             const byEnter = await download(page, "#download-png", () => page.keyboard.press("Enter"));
-            assert.ok(byEnter.bytes.equals(toolFile(["-t", "code39", "--", "KEYS"], "x.png").bytes), "Enter downloads the PNG of what was typed");
+            assert.ok(
+                byEnter.bytes.equals(toolFile(["-t", "code39", "--", "KEYS"], "x.png").bytes),
+                "Enter downloads the PNG of what was typed",
+            );
             await tabTo("download-svg");
             const bySpace = await download(page, "#download-svg", () => page.keyboard.press(" "));
             assert.equal(bySpace.name, "barcode.svg");

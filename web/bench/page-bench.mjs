@@ -1,0 +1,183 @@
+// Figures for barcode-test.html and barcode-test.mjs, printed for the record (no goal is checked here): their sizes
+// with and without the embedded IPA Gothic face, the time from navigation to the first symbol drawn, the time from a
+// keystroke to the redrawn EAN-13, and 1,000 address rows made into labels by the page and by barcode-encode.
+//
+// Run from the repository's root, with the page built and npm ci done in web/:
+//     BARCODE_WEB=build-web BARCODE_ENCODE=build/cli/barcode-encode node web/bench/page-bench.mjs
+import { readFileSync, rmSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { gzipSync } from "node:zlib";
+import { fileUrl, launchBrowser, missingInputs, modulePath, pagePath, runTool, scratchDir } from "../tests/support.mjs";
+
+const keystrokes = 50;
+const addressRows = 1000;
+
+const missing = missingInputs();
+if (missing) {
+    console.error(`page-bench: ${missing}`);
+    process.exit(1);
+}
+
+const megabytes = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
+const milliseconds = (ms) => `${ms.toFixed(1)} ms`;
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.ceil((values.length * p) / 100) - 1];
+
+// The base64 literals of a file longer than 64 kB, each with the name written just before it; the face is the one
+// whose name speaks of Gothic or ipag.
+function embeddedFace(text) {
+    let longest = 0;
+    for (const literal of text.matchAll(/[A-Za-z0-9+/]{65536,}={0,2}/g)) {
+        const before = text.slice(Math.max(0, literal.index - 300), literal.index);
+        if (/gothic|ipag/i.test(before)) longest = Math.max(longest, literal[0].length);
+    }
+    return longest;
+}
+
+function sizes() {
+    for (const path of [pagePath, modulePath]) {
+        const bytes = readFileSync(path);
+        const face = embeddedFace(bytes.toString("latin1"));
+        const withoutFace = bytes.length - face;
+        console.log(
+            `${path.split("/").pop()}: ${megabytes(bytes.length)} (gzip ${megabytes(gzipSync(bytes).length)}), ` +
+                (face
+                    ? `without IPA Gothic's base64 (${megabytes(face)}): ${megabytes(withoutFace)}`
+                    : "no base64 literal named for IPA Gothic found"),
+        );
+    }
+}
+
+// When data-ready turns "true", counted from the navigation's start, as the page itself sees it.
+const readyWatch = () => {
+    new MutationObserver((changes, observer) => {
+        if (document.documentElement.dataset.ready === "true") {
+            window.readyAt = performance.now();
+            observer.disconnect();
+        }
+    }).observe(document, { attributes: true, subtree: true, attributeFilter: ["data-ready"] });
+};
+
+async function firstSymbol(context) {
+    const times = [];
+    for (let run = 0; run < 5; run++) {
+        const page = await context.newPage();
+        await page.addInitScript(readyWatch);
+        await page.goto(fileUrl());
+        await page.waitForFunction(() => window.readyAt !== undefined);
+        const { readyAt, marks } = await page.evaluate(() => ({
+            readyAt: window.readyAt,
+            marks: performance.getEntriesByType("mark").map((mark) => `${mark.name} ${mark.startTime.toFixed(1)}`),
+        }));
+        times.push(readyAt);
+        if (run === 0 && marks.length) console.log(`  the page's marks (ms): ${marks.join(", ")}`);
+        await page.close();
+    }
+    console.log(`navigation to the first symbol drawn: median ${milliseconds(median(times))} of ${times.length} loads`);
+}
+
+// Each keystroke replaces the last of twelve digits; the time runs from its keydown to the first frame after #symbol
+// changed.
+async function keystroke(context) {
+    const page = await context.newPage();
+    await page.goto(fileUrl());
+    await page.waitForFunction(() => document.documentElement.dataset.ready === "true");
+    await page.selectOption("#kind", "ean");
+    await page.fill("#data", "490123456789");
+    await page.evaluate(() => {
+        window.redraws = [];
+        let keyAt = 0;
+        const data = document.getElementById("data");
+        data.addEventListener("keydown", (event) => (keyAt = event.timeStamp), { capture: true });
+        new MutationObserver(() => {
+            const started = keyAt;
+            if (!started) return;
+            keyAt = 0;
+            requestAnimationFrame(() => window.redraws.push(performance.now() - started));
+        }).observe(document.getElementById("symbol"), { childList: true, subtree: true, characterData: true });
+    });
+    for (let i = 0; i < keystrokes; i++) {
+        const last = await page.evaluate(() => {
+            const data = document.getElementById("data");
+            data.focus();
+            data.setSelectionRange(data.value.length - 1, data.value.length);
+            return Number(data.value.at(-1));
+        });
+        await page.keyboard.press(String((last + 1) % 10));
+        await page.waitForFunction((count) => window.redraws.length === count, i + 1);
+    }
+    const redraws = await page.evaluate(() => window.redraws);
+    await page.close();
+    console.log(
+        `keystroke to the EAN-13 redrawn: median ${milliseconds(median(redraws))}, ` +
+            `90th percentile ${milliseconds(percentile(redraws, 90))} of ${redraws.length}`,
+    );
+}
+
+function addressList() {
+    const places = [
+        ["105-0011", "東京都港区芝公園4-2-8"],
+        ["100-0013", "東京都千代田区霞が関1丁目3-2 郵便ビル503"],
+        ["060-0001", "北海道札幌市中央区北一条西2丁目1"],
+        ["530-0001", "大阪府大阪市北区梅田3-1-1"],
+    ];
+    const lines = ["郵便番号,住所,会社名,氏名"];
+    for (let i = 0; i < addressRows; i++) {
+        const [postal, address] = places[i % places.length];
+        lines.push(`${postal},${address}-${(i % 40) + 1},${i % 3 ? "" : "株式会社テスト"},利用者${i + 1}`);
+    }
+    return Buffer.from(lines.join("\n") + "\n", "utf8");
+}
+
+async function labels(context) {
+    const csv = addressList();
+    const dir = scratchDir("barcode-web-bench-");
+    try {
+        const list = join(dir, "list.csv");
+        writeFileSync(list, csv);
+        const started = process.hrtime.bigint();
+        const run = runTool(["--addresses", list, "--labels", "-o", join(dir, "labels.pdf")]);
+        const toolMs = Number(process.hrtime.bigint() - started) / 1e6;
+        if (run.status !== 0) throw new Error(`barcode-encode --labels failed: ${run.stderr}`);
+        const toolPdf = readFileSync(join(dir, "labels.pdf"));
+
+        const page = await context.newPage();
+        await page.goto(fileUrl());
+        await page.waitForFunction(() => document.documentElement.dataset.ready === "true");
+        const runs = await page.evaluate(
+            async (bytes) => {
+                const csv = new Uint8Array(bytes);
+                const times = [];
+                let size = 0;
+                for (let run = 0; run < 3; run++) {
+                    const started = performance.now();
+                    const result = await window.barcodeTest.labelsPdf(csv, {});
+                    times.push(performance.now() - started);
+                    size = result.pdf.length;
+                }
+                return { times, size };
+            },
+            [...csv],
+        );
+        await page.close();
+        const [first, ...later] = runs.times;
+        const pageMs = median(later);
+        console.log(
+            `${addressRows} address rows to labels: barcode-encode ${milliseconds(toolMs)} (${megabytes(toolPdf.length)}), ` +
+                `the page ${milliseconds(pageMs)} (first call, unpacking the face: ${milliseconds(first)}; ` +
+                `${megabytes(runs.size)}), page / tool ${(pageMs / toolMs).toFixed(2)}`,
+        );
+    } finally {
+        rmSync(dir, { recursive: true, force: true });
+    }
+}
+
+sizes();
+const browser = await launchBrowser();
+try {
+    await firstSymbol(browser.context);
+    await keystroke(browser.context);
+    await labels(browser.context);
+} finally {
+    await browser.close();
+}
