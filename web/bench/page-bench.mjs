@@ -23,13 +23,11 @@ const milliseconds = (ms) => `${ms.toFixed(1)} ms`;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.ceil((values.length * p) / 100) - 1];
 
-// The base64 literals of a file longer than 64 kB, each with the name written just before it; the face is the one
-// whose name speaks of Gothic or ipag.
+// The length of the base64 literal the module names for IPA Gothic (const PACKED_GOTHIC = "..."), or 0.
 function embeddedFace(text) {
     let longest = 0;
-    for (const literal of text.matchAll(/[A-Za-z0-9+/]{65536,}={0,2}/g)) {
-        const before = text.slice(Math.max(0, literal.index - 300), literal.index);
-        if (/gothic|ipag/i.test(before)) longest = Math.max(longest, literal[0].length);
+    for (const literal of text.matchAll(/(\w+) = "([A-Za-z0-9+/]{65536,}={0,2})"/g)) {
+        if (/gothic|ipag/i.test(literal[1])) longest = Math.max(longest, literal[2].length);
     }
     return longest;
 }

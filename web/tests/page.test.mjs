@@ -209,6 +209,28 @@ const tableRows = (page) =>
         })),
     );
 
+// Does what fills the table anew (a file chosen or dropped, a list option changed) and gives the new rows and the
+// list's failure, once the table's body or #rows-error has been written to.
+async function newTable(page, action) {
+    await page.evaluate(() => {
+        window.tableWritten = false;
+        const observer = new MutationObserver(() => {
+            window.tableWritten = true;
+            observer.disconnect();
+        });
+        for (const selector of ["#rows tbody", "#rows-error"]) {
+            observer.observe(document.querySelector(selector), { childList: true, subtree: true, characterData: true });
+        }
+    });
+    await action();
+    await page.waitForFunction(() => window.tableWritten);
+    await settle(page);
+    return { rows: await tableRows(page), error: (await page.textContent("#rows-error")).trim() };
+}
+
+const chooseFile = (page, name, buffer) => () =>
+    page.setInputFiles("#address-file", { name, mimeType: "text/csv", buffer });
+
 // What barcode-encode --addresses says of a list: the data of each row in order and the message for each line.
 function toolRows(csv, words = []) {
     const run = runTool(["--addresses", listFile("list.csv", csv), ...words]);
@@ -221,7 +243,8 @@ function toolRows(csv, words = []) {
     return { data, errors };
 }
 
-function expectTable(rows, expected) {
+function expectTable({ rows, error }, expected) {
+    assert.equal(error, "", "#rows-error");
     assert.deepEqual(
         rows.map((row) => row.cells[3]),
         expected.data,
@@ -314,20 +337,26 @@ async function setSheet(page, fields) {
     }
 }
 
+// Clicks #make-labels and waits for a new preview or a failure.
 async function makeLabels(page) {
-    await page.click("#make-labels");
-    await page.waitForFunction(
-        () =>
-            !document.querySelector("#download-labels").disabled ||
-            document.querySelector("#labels-error").textContent.trim(),
+    const before = await page.$eval(
+        "#labels-preview",
+        (preview) => preview.getAttribute("src") ?? preview.getAttribute("data"),
     );
-    assert.equal(await page.textContent("#labels-error").then((text) => text.trim()), "", "#labels-error");
+    await page.click("#make-labels");
+    await page.waitForFunction((before) => {
+        const preview = document.querySelector("#labels-preview");
+        const source = preview.getAttribute("src") ?? preview.getAttribute("data");
+        return (source && source !== before) || document.querySelector("#labels-error").textContent.trim();
+    }, before);
+    assert.equal((await page.textContent("#labels-error")).trim(), "", "#labels-error");
+    assert.ok(await page.isEnabled("#download-labels"), "#download-labels stays disabled");
 }
 
 function toolLabels(csv, words) {
     const pdf = join(scratch(), "labels.pdf");
     const run = runTool(["--addresses", listFile("list.csv", csv), "--labels", ...words, "-o", pdf]);
-    const messages = run.stderr.split("\n").filter((line) => line.startsWith("line "));
+    const messages = run.stderr.split("\n").filter(Boolean);
     return { pdf: readFileSync(pdf), messages };
 }
 
@@ -357,7 +386,7 @@ async function axeViolations(page) {
         );
 }
 
-const skip = missingInputs();
+const skip = missingInputs() || false;
 
 describe("barcode-test.html", { skip }, () => {
     let browser;
@@ -448,60 +477,34 @@ describe("barcode-test.html", { skip }, () => {
             it("fills the address table from a chosen file and a dropped one, as barcode-encode reads them", async () => {
                 const { page } = opened;
                 await page.selectOption("#encoding", "");
-                await page.setInputFiles("#address-file", {
-                    name: "住所録.csv",
-                    mimeType: "text/csv",
-                    buffer: addressList,
-                });
-                await page.waitForFunction(() => document.querySelectorAll("#rows tbody tr").length > 0);
-                const rows = await tableRows(page);
-                expectTable(rows, toolRows(addressList));
+                const chosen = await newTable(page, chooseFile(page, "住所録.csv", addressList));
+                expectTable(chosen, toolRows(addressList));
                 assert.deepEqual(
-                    rows.map((row) => row.cells[1]),
+                    chosen.rows.map((row) => row.cells[1]),
                     ["105-0011", "123", "100-0013", "", "060-0001"],
                     "the postal code column",
                 );
 
-                await page.fill("#address-column", "住所");
-                await page.waitForFunction(
-                    () => document.querySelector("#rows tbody tr")?.cells[2].textContent.trim() !== "",
-                );
-                await settle(page);
-                expectTable(await tableRows(page), toolRows(addressList, ["--address-column", "住所"]));
-                await page.fill("#address-column", "");
+                const addressOnly = await newTable(page, () => page.fill("#address-column", "住所"));
+                expectTable(addressOnly, toolRows(addressList, ["--address-column", "住所"]));
+                await newTable(page, () => page.fill("#address-column", ""));
 
-                await dropFile(page, "#drop-zone", "dropped.csv", droppedList);
-                await page.waitForFunction(
-                    () => document.querySelector("#rows tbody tr")?.cells[1].textContent.trim() === "9999999",
-                );
-                expectTable(await tableRows(page), toolRows(droppedList));
+                const dropped = await newTable(page, () => dropFile(page, "#drop-zone", "dropped.csv", droppedList));
+                expectTable(dropped, toolRows(droppedList));
 
                 const noPostalCode = Buffer.from("氏名\n山田\n");
-                await page.setInputFiles("#address-file", {
-                    name: "names.csv",
-                    mimeType: "text/csv",
-                    buffer: noPostalCode,
-                });
-                await page.waitForFunction(() => document.querySelector("#rows-error").textContent.trim() !== "");
+                const failed = await newTable(page, chooseFile(page, "names.csv", noPostalCode));
                 // The tool names the file by its path, which the page does not have: what follows the name is held.
                 const path = listFile("names.csv", noPostalCode);
                 const expected = toolMessage(runTool(["--addresses", path]).stderr)
                     .split(`'${path}' `)[1]
                     .split(";")[0];
-                assert.ok(
-                    (await page.textContent("#rows-error")).includes(expected),
-                    `#rows-error lacks "${expected}"`,
-                );
+                assert.ok(failed.error.includes(expected), `#rows-error lacks "${expected}"`);
             });
 
             it("makes barcode-encode's labels PDF for the sheet options set", async () => {
                 const { page } = opened;
-                await page.setInputFiles("#address-file", {
-                    name: "住所録.csv",
-                    mimeType: "text/csv",
-                    buffer: addressList,
-                });
-                await page.waitForFunction(() => document.querySelectorAll("#rows tbody tr").length === 5);
+                expectTable(await newTable(page, chooseFile(page, "住所録.csv", addressList)), toolRows(addressList));
                 for (const sheet of where === "file" ? sheets : sheets.slice(0, 1)) {
                     await setSheet(page, sheet.fields);
                     await makeLabels(page);
@@ -634,12 +637,7 @@ describe("barcode-test.html", { skip }, () => {
 
         it("has no serious or critical axe-core violation in either language, with a symbol and with the labels table", async () => {
             const { page } = opened;
-            await page.setInputFiles("#address-file", {
-                name: "住所録.csv",
-                mimeType: "text/csv",
-                buffer: addressList,
-            });
-            await page.waitForFunction(() => document.querySelectorAll("#rows tbody tr").length > 0);
+            expectTable(await newTable(page, chooseFile(page, "住所録.csv", addressList)), toolRows(addressList));
             await makeLabels(page);
             for (const language of ["ja", "en"]) {
                 await page.selectOption("#language", language);
