@@ -23,13 +23,14 @@ const milliseconds = (ms) => `${ms.toFixed(1)} ms`;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.ceil((values.length * p) / 100) - 1];
 
-// The length of the base64 literal the module names for IPA Gothic (const PACKED_GOTHIC = "..."), or 0.
+// The length of the string literal the module names for IPA Gothic (const PACKED_GOTHIC = "..."), or 0.
 function embeddedFace(text) {
-    let longest = 0;
-    for (const literal of text.matchAll(/(\w+) = "([A-Za-z0-9+/]{65536,}={0,2})"/g)) {
-        if (/gothic|ipag/i.test(literal[1])) longest = Math.max(longest, literal[2].length);
+    for (const declaration of text.matchAll(/const (\w+) = "/g)) {
+        if (!/gothic|ipag/i.test(declaration[1])) continue;
+        const start = declaration.index + declaration[0].length;
+        return text.indexOf('"', start) - start;
     }
-    return longest;
+    return 0;
 }
 
 function sizes() {
