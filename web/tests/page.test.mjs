@@ -109,6 +109,7 @@ const refusedSymbols = [
     { kind: "code128", data: "日本", words: ["--start", "B"] },
 ];
 
+// barcode-encode's options and the controls that set them.
 const valueFields = {
     "-m": "#module",
     "--x-dim": "#x-dim",
@@ -119,12 +120,27 @@ const valueFields = {
     "--start": "#start",
     "--stop": "#stop",
     "--point": "#point",
+    "--bearer": "#bearer",
 };
 const checkFields = {
     "--check": ["#check", true],
     "--no-text": ["#text", false],
     "--no-requisites": ["#requisites", false],
 };
+const controlOf = (word) => valueFields[word] ?? checkFields[word]?.[0];
+
+// Option words cut into one option and its value each: ["--ratio", "3", "--check"] gives [["--ratio", "3"], ["--check"]].
+function optionGroups(words) {
+    const groups = [];
+    for (let i = 0; i < words.length; i++) {
+        if (!controlOf(words[i])) throw new Error(`no control for ${words[i]}`);
+        groups.push(valueFields[words[i]] ? [words[i], words[++i]] : [words[i]]);
+    }
+    return groups;
+}
+
+// Whether barcode-encode takes an option with a kind (it refuses one the kind has no use for).
+const toolTakes = (kind, data, group) => toolFile(["-t", kind, ...group, "--", data], "x.png").bytes !== undefined;
 
 // Every symbol option back to empty or its default, so that one case's options do not carry over to the next.
 async function clearOptions(page) {
@@ -160,17 +176,22 @@ async function clearOptions(page) {
     });
 }
 
-// Chooses the kind, sets the options through their controls (which must be offered for the kind), types the data
-// and waits for the page to draw or refuse it.
-async function typeSymbol(page, { kind, data, words }) {
-    await page.selectOption("#kind", kind);
-    await clearOptions(page);
-    for (let i = 0; i < words.length; i++) {
-        if (valueFields[words[i]]) await page.fill(valueFields[words[i]], words[++i]);
-        else if (words[i] === "--bearer") await page.selectOption("#bearer", words[++i]);
-        else if (checkFields[words[i]]) await page.setChecked(...checkFields[words[i]]);
-        else throw new Error(`no control for ${words[i]}`);
+// Sets the options through their controls, which must be offered for the kind.
+async function setOptions(page, kind, words) {
+    for (const [word, value] of optionGroups(words)) {
+        const control = controlOf(word);
+        assert.ok(
+            (await page.isVisible(control)) && (await page.isEnabled(control)),
+            `${control} is not offered for ${kind}`,
+        );
+        if (word === "--bearer") await page.selectOption(control, value);
+        else if (value !== undefined) await page.fill(control, value);
+        else await page.setChecked(...checkFields[word]);
     }
+}
+
+// Types the data anew and waits for the page to draw or refuse it.
+async function typeData(page, data) {
     await page.fill("#data", "");
     await page.click("#data");
     await page.keyboard.type(data);
@@ -180,10 +201,21 @@ async function typeSymbol(page, { kind, data, words }) {
     await settle(page);
 }
 
+// Chooses the kind, clears the options left from before, sets the case's own and types its data.
+async function typeSymbol(page, { kind, data, words }) {
+    await page.selectOption("#kind", kind);
+    await settle(page);
+    await clearOptions(page);
+    await setOptions(page, kind, words);
+    await typeData(page, data);
+}
+
 const settle = (page) =>
     page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
 
 async function expectDownloads(page, { kind, data, words }) {
+    const refusal = (await page.textContent("#error")).trim();
+    assert.equal(refusal, "", `the page refuses ${kind} ${data} ${words.join(" ")}`);
     const files = {};
     for (const format of formats) {
         const file = await download(page, `#download-${format}`);
@@ -438,11 +470,14 @@ describe("barcode-test.html", { skip }, () => {
             it("downloads barcode-encode's bytes for every kind typed in, and zxing-cpp reads them", async () => {
                 for (const symbol of typedSymbols) {
                     await typeSymbol(opened.page, symbol);
-                    assert.equal((await opened.page.textContent("#error")).trim(), "", `${symbol.kind} ${symbol.data}`);
-                    assert.match(await opened.page.textContent("#size"), /mm/);
                     const files = await expectDownloads(opened.page, symbol);
-                    const { width, height } = pngSize(files.png);
-                    assert.ok(width > 0 && height > 0);
+                    const { width, height, dpi } = pngSize(files.png);
+                    const millimetres = (dots) => ((dots * 25.4) / dpi).toFixed(2);
+                    const size = (await opened.page.textContent("#size")).trim();
+                    assert.ok(
+                        size.startsWith(`${millimetres(width)} × ${millimetres(height)} mm`),
+                        `#size "${size}" for a PNG of ${width} x ${height} dots at ${dpi} dpi`,
+                    );
                     if (symbol.read) {
                         const found = zxingRead(files.png);
                         assert.deepEqual(
@@ -539,6 +574,77 @@ describe("barcode-test.html", { skip }, () => {
             });
         });
     }
+
+    describe("the options each kind takes", () => {
+        const samples = {
+            ean: "490123456789",
+            code39: "ABC",
+            code128: "ABC",
+            nw7: "123",
+            itf: "1234",
+            customer: "1050011",
+            "gs1-128": "(01)04912345678904",
+            payment: "9191234501234567890123456789010103310123000",
+            itf14: "1491234567890",
+        };
+        const probes = [
+            ["--ratio", "2.5"],
+            ["--check"],
+            ["--start", "B"],
+            ["--stop", "B"],
+            ["--bearer", "none"],
+            ["--point", "10"],
+            ["--no-requisites"],
+            ["--bar-reduction", "1"],
+            ["--height", "100"],
+            ["--no-text"],
+        ];
+        // Options set for one kind, then the kind changed: the new symbol has those the new kind takes, and no other.
+        const changes = [
+            { from: { kind: "code39", data: "ABC", words: ["--ratio", "3", "--check", "--x-dim", "0.5"] }, to: "ean" },
+            { from: { kind: "itf14", data: "1491234567890", words: ["--bearer", "none", "--ratio", "3"] }, to: "itf" },
+            { from: { kind: "customer", data: "1050011", words: ["--point", "9"] }, to: "code128" },
+            { from: { kind: "nw7", data: "123", words: ["--start", "B", "--stop", "C", "--check"] }, to: "code128" },
+            { from: { kind: "gs1-128", data: "(17)261231", words: ["--no-requisites", "-m", "3"] }, to: "payment" },
+        ];
+        let opened;
+        before(async () => {
+            opened = await openPage(browser.context, fileUrl());
+        });
+        after(async () => {
+            await opened?.page.close();
+        });
+
+        it("offers a control for each option barcode-encode takes with the kind, and only for those", async () => {
+            const mismatches = [];
+            for (const kind of kinds) {
+                await opened.page.selectOption("#kind", kind);
+                await settle(opened.page);
+                for (const probe of probes) {
+                    const control = controlOf(probe[0]);
+                    const offered = (await opened.page.isVisible(control)) && (await opened.page.isEnabled(control));
+                    if (offered !== toolTakes(kind, samples[kind], probe)) {
+                        mismatches.push(
+                            `${kind}: ${control} ${offered ? "offered" : "not offered"}, ${probe[0]} ${offered ? "refused" : "taken"} by barcode-encode`,
+                        );
+                    }
+                }
+            }
+            assert.deepEqual(mismatches, []);
+        });
+
+        it("passes no option the new kind does not take when the kind changes", async () => {
+            for (const { from, to } of changes) {
+                await typeSymbol(opened.page, from);
+                await opened.page.selectOption("#kind", to);
+                await typeData(opened.page, samples[to]);
+                const words = optionGroups(from.words)
+                    .filter((group) => toolTakes(to, samples[to], group))
+                    .flat();
+                await expectDownloads(opened.page, { kind: to, data: samples[to], words });
+            }
+        });
+    });
 
     describe("window.barcodeTest", () => {
         let opened;

@@ -215,9 +215,11 @@ export function zxingRead(bytes) {
     }
 }
 
-// The width and height a PNG's header gives.
+// The width and height a PNG's header gives, in pixels, and its resolution (pHYs, pixels a metre) in dpi.
 export function pngSize(bytes) {
-    return { width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20) };
+    const phys = bytes.indexOf("pHYs");
+    const dpi = phys < 0 ? 0 : Math.round(bytes.readUInt32BE(phys + 4) * 0.0254);
+    return { width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20), dpi };
 }
 
 // A Shift_JIS CSV from text, converted by iconv.
