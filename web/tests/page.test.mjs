@@ -309,7 +309,7 @@ const addressList = shiftJis(
         "",
     ].join("\r\n"),
 );
-// A second list, UTF-8 with a byte order mark, dropped on the page after the first.
+// A second list, UTF-8 with a byte order mark, dropped on the page after the first (and the one axe-core sees).
 const droppedList = Buffer.from(
     "\ufeff郵便番号,住所,氏名\n9999999,ＸＹＺ,伊藤\n1050011,芝公園4丁目2番8号,渡辺\nabc,港区,中村\n",
     "utf8",
@@ -732,7 +732,7 @@ describe("barcode-test.html", { skip }, () => {
         });
     });
 
-    describe("accessibility and keyboard", () => {
+    describe("language, accessibility, keyboard and clipboard", () => {
         let opened;
         before(async () => {
             opened = await openPage(browser.context, fileUrl());
@@ -743,7 +743,7 @@ describe("barcode-test.html", { skip }, () => {
 
         it("has no serious or critical axe-core violation in either language, with a symbol and with the labels table", async () => {
             const { page } = opened;
-            expectTable(await newTable(page, chooseFile(page, "住所録.csv", addressList)), toolRows(addressList));
+            expectTable(await newTable(page, chooseFile(page, "dropped.csv", droppedList)), toolRows(droppedList));
             await makeLabels(page);
             for (const language of ["ja", "en"]) {
                 await page.selectOption("#language", language);
@@ -752,6 +752,33 @@ describe("barcode-test.html", { skip }, () => {
             }
             await typeSymbol(page, refusedSymbols[0]);
             assert.deepEqual(await axeViolations(page), [], "axe-core with an error shown");
+        });
+
+        it("leaves no Japanese in English in a label, button, heading or kind, but the language's own name", async () => {
+            const { page } = opened;
+            await page.selectOption("#language", "en");
+            const japanese = await page.evaluate(() =>
+                [...document.querySelectorAll("label, button, legend, h1, h2, h3, th, caption, summary, #kind option")]
+                    .filter((element) => !element.closest("#language") && element.htmlFor !== "language")
+                    .flatMap((element) => [element.textContent, element.getAttribute("aria-label") ?? ""])
+                    .filter((text) => /[\u3040-\u30ff\u4e00-\u9fff]/.test(text))
+                    .map((text) => text.trim()),
+            );
+            await page.selectOption("#language", "ja");
+            assert.deepEqual(japanese, []);
+        });
+
+        it("copies the symbol's SVG to the clipboard as text", async () => {
+            const { page } = opened;
+            await page.context().grantPermissions(["clipboard-read", "clipboard-write"]);
+            const symbol = { kind: "itf", data: "1234", words: ["--check", "-m", "3"] };
+            await typeSymbol(page, symbol);
+            await page.evaluate(() => navigator.clipboard.writeText(""));
+            await page.click("#copy-svg");
+            await page.waitForFunction(() => document.querySelector("#status").textContent.trim() !== "");
+            const copied = await page.evaluate(() => navigator.clipboard.readText());
+            const expected = toolFile(["-t", symbol.kind, ...symbol.words, "--", symbol.data], "x.svg").bytes;
+            assert.equal(copied, expected.toString("utf8"));
         });
 
         it("reaches the kind, the data and the downloads by Tab, and works them by keys", async () => {
@@ -772,6 +799,7 @@ describe("barcode-test.html", { skip }, () => {
             await page.keyboard.press("Control+A");
             await page.keyboard.type("KEYS");
             await page.waitForFunction(() => document.querySelector("#symbol svg"));
+            await settle(page);
             await tabTo("download-png");
             const byEnter = await download(page, "#download-png", () => page.keyboard.press("Enter"));
             assert.ok(
