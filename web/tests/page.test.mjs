@@ -523,6 +523,9 @@ describe("barcode-test.html", { skip }, () => {
                 const addressOnly = await newTable(page, () => page.fill("#address-column", "住所"));
                 expectTable(addressOnly, toolRows(addressList, ["--address-column", "住所"]));
                 await newTable(page, () => page.fill("#address-column", ""));
+                const named = await newTable(page, () => page.selectOption("#encoding", "shift_jis"));
+                expectTable(named, toolRows(addressList, ["--encoding", "shift_jis"]));
+                await newTable(page, () => page.selectOption("#encoding", ""));
 
                 const dropped = await newTable(page, () => dropFile(page, "#drop-zone", "dropped.csv", droppedList));
                 expectTable(dropped, toolRows(droppedList));
@@ -653,6 +656,36 @@ describe("barcode-test.html", { skip }, () => {
         });
         after(async () => {
             await opened?.page.close();
+        });
+
+        it("gives barcode-encode's customer barcode data for a postal code and an address, or its message", async () => {
+            const pairs = [
+                ["105-0011", "東京都港区芝公園4-2-8"],
+                ["1000013", "東京都千代田区霞が関1丁目3-2 郵便ビル503"],
+                ["０６００００１", "北海道札幌市中央区北一条西２丁目"],
+                ["123", "東京都千代田区1-1"],
+            ];
+            const csv = Buffer.from(["郵便番号,住所", ...pairs.map((pair) => pair.join(","))].join("\n") + "\n");
+            const expected = toolRows(csv);
+            const got = await opened.page.evaluate(
+                (pairs) =>
+                    pairs.map(([postalCode, address]) => {
+                        try {
+                            return { data: window.barcodeTest.customerData(postalCode, address), error: "" };
+                        } catch (error) {
+                            return { data: "", error: error.message };
+                        }
+                    }),
+                pairs,
+            );
+            // The list's first data row is its line 2.
+            assert.deepEqual(
+                got,
+                pairs.map((pair, index) => ({
+                    data: expected.data[index],
+                    error: expected.errors.get(index + 2) ?? "",
+                })),
+            );
         });
 
         it("gives barcode-encode's bytes, elements and note for every row of the shared table, or its refusal", async () => {
