@@ -128,47 +128,103 @@ function addressList() {
     return Buffer.from(lines.join("\n") + "\n", "utf8");
 }
 
-async function labels(context) {
-    const csv = addressList();
+function toolLabels(csv) {
     const dir = scratchDir("barcode-web-bench-");
     try {
         const list = join(dir, "list.csv");
         writeFileSync(list, csv);
-        const started = process.hrtime.bigint();
-        const run = runTool(["--addresses", list, "--labels", "-o", join(dir, "labels.pdf")]);
-        const toolMs = Number(process.hrtime.bigint() - started) / 1e6;
-        if (run.status !== 0) throw new Error(`barcode-encode --labels failed: ${run.stderr}`);
-        const toolPdf = readFileSync(join(dir, "labels.pdf"));
-
-        const page = await context.newPage();
-        await page.goto(fileUrl());
-        await page.waitForFunction(() => document.documentElement.dataset.ready === "true");
-        const runs = await page.evaluate(
-            async (bytes) => {
-                const csv = new Uint8Array(bytes);
-                const times = [];
-                let size = 0;
-                for (let run = 0; run < 3; run++) {
-                    const started = performance.now();
-                    const result = await window.barcodeTest.labelsPdf(csv, {});
-                    times.push(performance.now() - started);
-                    size = result.pdf.length;
-                }
-                return { times, size };
-            },
-            [...csv],
-        );
-        await page.close();
-        const [first, ...later] = runs.times;
-        const pageMs = median(later);
-        console.log(
-            `${addressRows} address rows to labels: barcode-encode ${milliseconds(toolMs)} (${megabytes(toolPdf.length)}), ` +
-                `the page ${milliseconds(pageMs)} (first call, unpacking the face: ${milliseconds(first)}; ` +
-                `${megabytes(runs.size)}), page / tool ${(pageMs / toolMs).toFixed(2)}`,
-        );
+        const times = [];
+        for (let run = 0; run < 3; run++) {
+            const started = process.hrtime.bigint();
+            const result = runTool(["--addresses", list, "--labels", "-o", join(dir, "labels.pdf")]);
+            times.push(Number(process.hrtime.bigint() - started) / 1e6);
+            if (result.status !== 0) throw new Error(`barcode-encode --labels failed: ${result.stderr}`);
+        }
+        return { ms: median(times), size: readFileSync(join(dir, "labels.pdf")).length };
     } finally {
         rmSync(dir, { recursive: true, force: true });
     }
+}
+
+async function readyPage(context) {
+    const page = await context.newPage();
+    await page.goto(fileUrl());
+    await page.waitForFunction(() => document.documentElement.dataset.ready === "true");
+    return page;
+}
+
+// labelsPdf() called three times in a fresh page: the first call unpacks the face.
+async function apiLabels(context, csv) {
+    const page = await readyPage(context);
+    const runs = await page.evaluate(
+        async (bytes) => {
+            const csv = new Uint8Array(bytes);
+            const times = [];
+            let size = 0;
+            for (let run = 0; run < 3; run++) {
+                const started = performance.now();
+                const result = await window.barcodeTest.labelsPdf(csv, {});
+                times.push(performance.now() - started);
+                size = result.pdf.length;
+            }
+            return { times, size };
+        },
+        [...csv],
+    );
+    await page.close();
+    return runs;
+}
+
+// The list chosen in a fresh page, then #make-labels clicked twice: from each click to the new preview.
+async function pageLabels(context, csv) {
+    const page = await readyPage(context);
+    await page.setInputFiles("#address-file", { name: "list.csv", mimeType: "text/csv", buffer: csv });
+    await page.waitForFunction(() => document.querySelectorAll("#rows tbody tr").length > 0);
+    await page.evaluate(() => {
+        window.previews = [];
+        let clickedAt = 0;
+        document.getElementById("make-labels").addEventListener("click", () => (clickedAt = performance.now()), {
+            capture: true,
+        });
+        const preview = document.getElementById("labels-preview");
+        let shown = "";
+        new MutationObserver(() => {
+            const source = preview.getAttribute("src") ?? preview.getAttribute("data") ?? "";
+            if (source.startsWith("blob:") && source !== shown) {
+                shown = source;
+                window.previews.push(performance.now() - clickedAt);
+            }
+        }).observe(preview, { attributes: true, attributeFilter: ["src", "data"] });
+    });
+    const times = [];
+    for (let run = 0; run < 2; run++) {
+        await page.click("#make-labels");
+        await page.waitForFunction((count) => window.previews.length >= count, run + 1);
+        times.push(await page.evaluate((run) => window.previews[run], run));
+        await page.waitForFunction(() => !document.getElementById("make-labels").disabled);
+    }
+    await page.close();
+    return times;
+}
+
+async function labels(context) {
+    const csv = addressList();
+    const tool = toolLabels(csv);
+    const api = await apiLabels(context, csv);
+    const [first, ...later] = api.times;
+    const apiMs = median(later);
+    const [firstClick, secondClick] = await pageLabels(context, csv);
+    const ratio = (ms) => (ms / tool.ms).toFixed(2);
+    console.log(`${addressRows} address rows to a labels PDF:`);
+    console.log(`  barcode-encode --addresses --labels: ${milliseconds(tool.ms)} (${megabytes(tool.size)})`);
+    console.log(
+        `  labelsPdf() in the page: ${milliseconds(apiMs)}, ${ratio(apiMs)} times the tool's ` +
+            `(first call, the face unpacked: ${milliseconds(first)}; ${megabytes(api.size)})`,
+    );
+    console.log(
+        `  #make-labels to its preview: ${milliseconds(secondClick)}, ${ratio(secondClick)} times the tool's ` +
+            `(first click: ${milliseconds(firstClick)})`,
+    );
 }
 
 sizes();
