@@ -106,9 +106,12 @@ export async function openPage(context, url) {
     page.on("pageerror", (error) => errors.push(error.message));
     await page.goto(url);
     await page.waitForFunction(() => document.documentElement.dataset.ready === "true");
-    // Requests that leave the page: anything but the page itself and the blob:/data: URLs it makes in memory.
+    // Requests that leave the browser: anything but the page itself, the blob:/data: URLs it makes in memory and
+    // the parts of Chromium's own PDF viewer (chrome://, chrome-extension://) that the labels' preview loads.
     const outside = () =>
-        requests.filter((request) => request !== url && !/^(blob|data):/.test(request)).concat(sockets);
+        requests
+            .filter((request) => request !== url && !/^(blob|data|about|chrome|chrome-extension):/.test(request))
+            .concat(sockets);
     return { page, requests, outside, errors };
 }
 
