@@ -567,8 +567,8 @@ describe("barcode-test.html", { skip }, () => {
                 }
             });
 
-            it("asks for nothing over the network", () => {
-                assert.deepEqual(opened.outside(), [], "requests beside the page's own");
+            it("asks for nothing over the network", async () => {
+                assert.deepEqual(await opened.outside(), [], "requests, or attempts, beside the page's own");
                 if (where === "server") {
                     // Chromium itself asks for /favicon.ico when the page names no icon; that is not the page's doing.
                     const asked = server.asked.filter((path) => path !== "/favicon.ico");

@@ -102,16 +102,24 @@ export async function openPage(context, url) {
     await page.route("**", (route) =>
         route.request().url() === url ? route.continue() : route.abort("blockedbyclient"),
     );
+    // What the page's content security policy stopped before it became a request.
+    await page.addInitScript(() => {
+        window.blockedByPolicy = [];
+        document.addEventListener("securitypolicyviolation", (event) =>
+            window.blockedByPolicy.push(`${event.blockedURI} (blocked by ${event.violatedDirective})`),
+        );
+    });
     const errors = [];
     page.on("pageerror", (error) => errors.push(error.message));
     await page.goto(url);
     await page.waitForFunction(() => document.documentElement.dataset.ready === "true");
-    // Requests that leave the browser: anything but the page itself, the blob:/data: URLs it makes in memory and
-    // the parts of Chromium's own PDF viewer (chrome://, chrome-extension://) that the labels' preview loads.
-    const outside = () =>
+    // Requests that leave the browser, or were tried: anything but the page itself, the blob:/data: URLs it makes in
+    // memory and the parts of Chromium's own PDF viewer (chrome://, chrome-extension://) that the labels' preview
+    // loads.
+    const outside = async () =>
         requests
             .filter((request) => request !== url && !/^(blob|data|about|chrome|chrome-extension):/.test(request))
-            .concat(sockets);
+            .concat(sockets, await page.evaluate(() => window.blockedByPolicy));
     return { page, requests, outside, errors };
 }
 
