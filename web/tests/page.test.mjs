@@ -142,6 +142,10 @@ function optionGroups(words) {
 // Whether barcode-encode takes an option with a kind (it refuses one the kind has no use for).
 const toolTakes = (kind, data, group) => toolFile(["-t", kind, ...group, "--", data], "x.png").bytes !== undefined;
 
+// Two frames, for what the page does after an event to be drawn.
+const settle = (page) =>
+    page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+
 // Every symbol option back to empty or its default, so that one case's options do not carry over to the next.
 async function clearOptions(page) {
     await page.evaluate(() => {
@@ -209,9 +213,6 @@ async function typeSymbol(page, { kind, data, words }) {
     await setOptions(page, kind, words);
     await typeData(page, data);
 }
-
-const settle = (page) =>
-    page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
 
 async function expectDownloads(page, { kind, data, words }) {
     const refusal = (await page.textContent("#error")).trim();
