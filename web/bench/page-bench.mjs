@@ -175,7 +175,8 @@ async function apiLabels(context, csv) {
     return runs;
 }
 
-// The list chosen in a fresh page, then #make-labels clicked twice: from each click to the new preview.
+// The list chosen in a fresh page, then #make-labels clicked twice: from each click to the new preview (a blob: URL
+// in its src), the second once the first preview has loaded.
 async function pageLabels(context, csv) {
     const page = await readyPage(context);
     await page.setInputFiles("#address-file", { name: "list.csv", mimeType: "text/csv", buffer: csv });
@@ -202,6 +203,8 @@ async function pageLabels(context, csv) {
         await page.waitForFunction((count) => window.previews.length >= count, run + 1);
         times.push(await page.evaluate((run) => window.previews[run], run));
         await page.waitForFunction(() => !document.getElementById("make-labels").disabled);
+        // The viewer drawing the preview is not counted in the next click's time.
+        await (await (await page.$("#labels-preview")).contentFrame())?.waitForLoadState("load");
     }
     await page.close();
     return times;
