@@ -11,10 +11,9 @@ packages=(
     libopencv-imgproc-dev libzbar-dev gnuplot-nox tesseract-ocr libtesseract-dev
     clang libclang-rt-14-dev
     help2man dpkg-dev file lintian libpng-dev libxml2-utils
-    emscripten nodejs
     python3 python3-venv python3-pytest python3-zxing-cpp python3-numpy python3-pil
     python3-build python3-setuptools python3-wheel
-    chromium nodejs
+    emscripten nodejs chromium
 )
 
 missing=()
@@ -23,6 +22,10 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
+# npm comes with some builds of Node.js and is Debian's own package beside Debian's; only its command matters.
+if ! command -v npm >/dev/null; then
+    missing+=(npm)
+fi
 
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
