@@ -7,6 +7,8 @@
 # make scan-sweep     runs the print-and-scan sweep against Zint into docs/sweep/
 # make web            builds the toolkit as one web page, build-web/barcode-test.html, and the ES module
 #                     build-web/barcode-test.mjs (WebAssembly, with emscripten)
+# make web-test       runs the module under node and the page in headless Chromium against barcode-encode
+# make web-bench      prints the page's sizes and times, and the labels against barcode-encode's
 BUILD := build
 SANITIZE_BUILD := build-sanitize
 FUZZ_BUILD := build-fuzz
@@ -18,7 +20,8 @@ JOBS := $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 SOURCES := $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
-.PHONY: run test deps build build-sanitize format-check bench fuzz package consumer-test capi-tsan scan-sweep web
+.PHONY: run test deps build build-sanitize format-check bench fuzz package consumer-test capi-tsan scan-sweep web \
+	web-test web-bench
 
 deps:
 	@bash scripts/install-deps.sh
@@ -38,9 +41,9 @@ run: build
 format-check: deps
 	clang-format --dry-run --Werror $(SOURCES)
 
-# CI runs the fuzz targets and the consumer test first, so that the test runner's summary stays the last thing
+# CI runs the fuzz targets, the consumer test and the web tests first, so that the test runner's summary stays the last thing
 # printed.
-test: format-check build build-sanitize consumer-test capi-tsan $(if $(CI),fuzz)
+test: format-check build build-sanitize consumer-test capi-tsan web-test $(if $(CI),fuzz)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
@@ -104,3 +107,10 @@ web: deps
 		-DFREETYPE_INCLUDE_DIR_freetype2=$(WEB_DEPS)/include/freetype2 \
 		-DBARCODE_WEB_OUTPUT=$(abspath $(WEB_BUILD)) -DBARCODE_WERROR=$(WERROR) >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)/module -j $(JOBS) --target barcode_test_page
+
+WEB_TOOLS := BARCODE_WEB=$(abspath $(WEB_BUILD)) BARCODE_ENCODE=$(abspath $(BUILD))/cli/barcode-encode
+web-test: web build
+	$(WEB_TOOLS) node --test web/tests/
+
+web-bench: web build
+	$(WEB_TOOLS) node web/bench/page-bench.mjs

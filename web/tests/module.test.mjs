@@ -1,20 +1,19 @@
 // barcode-test.mjs under node against barcode-encode: the same files byte for byte for the same kind, data and
 // options, the same message for a refusal, and the same rows and label sheet of an address list.
 //   node --test web/tests/module.test.mjs
-// after make web. BARCODE_ENCODE names the tool (by default build/cli/barcode-encode, else the main tree's), and
-// BARCODE_TEST_MODULE the module (by default build-web/barcode-test.mjs).
+// after make web and make build. BARCODE_ENCODE names the tool (by default build/cli/barcode-encode), and BARCODE_WEB
+// the folder of the module (by default build-web).
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
-const builtTool = join(root, "build/cli/barcode-encode");
-const tool = process.env.BARCODE_ENCODE ?? (existsSync(builtTool) ? builtTool : "/work/main/build/cli/barcode-encode");
-const modulePath = process.env.BARCODE_TEST_MODULE ?? join(root, "build-web/barcode-test.mjs");
+const tool = resolve(process.env.BARCODE_ENCODE ?? join(root, "build/cli/barcode-encode"));
+const modulePath = join(process.env.BARCODE_WEB ?? join(root, "build-web"), "barcode-test.mjs");
 const FORMATS = ["png", "svg", "pdf", "eps", "pbm"];
 
 let bt;

@@ -419,9 +419,12 @@ async function axeViolations(page) {
         );
 }
 
-const skip = missingInputs() || false;
+const missing = missingInputs();
+if (missing) {
+    throw new Error(`${missing}: make web and make build make them`);
+}
 
-describe("barcode-test.html", { skip }, () => {
+describe("barcode-test.html", () => {
     let browser;
     let server;
     before(async () => {
