@@ -73,11 +73,34 @@ cp "$zlib_src/zlib.h" "$zlib_src/zconf.h" "$out/include/"
 
 # FreeType: the modules the print library uses, OpenType CFF and TrueType outlines with the PostScript names and
 # parsers CFF needs, and the monochrome rasteriser of OCR-B's unhinted bitmaps (print/TextFace.cpp); no hinter, no
-# smooth rasteriser, no compressed-font or PNG support.
+# smooth rasteriser. The print library reads IPA Gothic's outlines unscaled (print/JapaneseFace.cpp) and renders
+# OCR-B unhinted, both through their Unicode charmaps (formats 4 and 12), so the options that serve nothing else are
+# turned off: the TrueType bytecode interpreter, font variations, embedded bitmaps and colour glyphs, Mac and BDF
+# fonts, AFM files, compressed fonts, the Adobe glyph list, incremental loading and the less common charmaps.
 cp "$here/ftmodule.h" "$work/freetype/freetype/config/ftmodule.h"
-sed -e 's|^#define FT_CONFIG_OPTION_USE_LZW|/* no LZW */|' \
-    -e 's|^#define FT_CONFIG_OPTION_USE_ZLIB|/* no zlib */|' \
-    "$freetype_src/include/freetype/config/ftoption.h" >"$work/freetype/freetype/config/ftoption.h"
+ft_off=(FT_CONFIG_OPTION_ENVIRONMENT_PROPERTIES FT_CONFIG_OPTION_SUBPIXEL_RENDERING FT_CONFIG_OPTION_USE_LZW
+    FT_CONFIG_OPTION_USE_ZLIB FT_CONFIG_OPTION_ADOBE_GLYPH_LIST FT_CONFIG_OPTION_MAC_FONTS
+    FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK FT_CONFIG_OPTION_INCREMENTAL FT_CONFIG_OPTION_SVG
+    TT_CONFIG_OPTION_EMBEDDED_BITMAPS TT_CONFIG_OPTION_COLOR_LAYERS
+    TT_CONFIG_OPTION_SFNT_NAMES TT_CONFIG_CMAP_FORMAT_2 TT_CONFIG_CMAP_FORMAT_6 TT_CONFIG_CMAP_FORMAT_8
+    TT_CONFIG_CMAP_FORMAT_10 TT_CONFIG_CMAP_FORMAT_13 TT_CONFIG_CMAP_FORMAT_14 TT_CONFIG_OPTION_BYTECODE_INTERPRETER
+    TT_CONFIG_OPTION_SUBPIXEL_HINTING TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF)
+ft_on=(T1_CONFIG_OPTION_NO_AFM T1_CONFIG_OPTION_NO_MM_SUPPORT)
+ft_edits=()
+for option in "${ft_off[@]}"; do
+    ft_edits+=(-e "s|^#define $option\\b.*|/* $option off */|")
+done
+for option in "${ft_on[@]}"; do
+    ft_edits+=(-e "s|^#undef $option\\b.*|#define $option|")
+done
+sed "${ft_edits[@]}" "$freetype_src/include/freetype/config/ftoption.h" >"$work/freetype/freetype/config/ftoption.h"
+# A FreeType whose header names an option otherwise would keep it silently: each must have been found.
+for option in "${ft_off[@]}" "${ft_on[@]}"; do
+    grep -q "^/\* $option off \*/\|^#define $option\$" "$work/freetype/freetype/config/ftoption.h" || {
+        echo "build-deps: FreeType $freetype_version's ftoption.h has no option $option" >&2
+        exit 1
+    }
+done
 ft_flags=("${cflags[@]}" -DFT2_BUILD_LIBRARY "-DFT_CONFIG_MODULES_H=<freetype/config/ftmodule.h>"
     "-DFT_CONFIG_OPTIONS_H=<freetype/config/ftoption.h>" -I"$work/freetype" -I"$freetype_src/include")
 for c in base/ftsystem base/ftinit base/ftdebug base/ftbase base/ftbitmap base/ftglyph base/ftmm \
