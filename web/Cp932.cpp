@@ -1,8 +1,8 @@
 // The C library's converter between UTF-8 and code page 932, for the web build: emscripten's C library has no CP932,
 // so the two conversions the libraries open, iconv_open("CP932", "UTF-8") and iconv_open("UTF-8", "CP932"), run on
-// tables written from the build machine's converter (web/deps/cp932-tables.c). They stop where that converter stops:
-// EILSEQ at bytes or a character it has no form for, EINVAL at a character cut short by the end of the input, E2BIG
-// when the output is full.
+// tables written from the build machine's converter (web/deps/cp932-tables.c), unpacked at their first use. They stop
+// where that converter stops: EILSEQ at bytes or a character it has no form for, EINVAL at a character cut short by
+// the end of the input, E2BIG when the output is full.
 #include <cp932-tables.h>
 
 #include <algorithm>
@@ -10,7 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <iconv.h>
+#include <iterator>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -30,12 +32,62 @@ bool Named(const char *name, std::string_view wanted)
                       [](char a, char b) { return (a >= 'a' && a <= 'z' ? a - 'a' + 'A' : a) == b; });
 }
 
-// The second column of the row of table whose first is key, or -1.
-template <std::size_t N> long Lookup(const unsigned short (&table)[N][2], unsigned key)
+// The tables unpacked: the code point each slot of the grid reads as, where each first byte of a pair has its row of
+// slots, and the bytes each code point up to U+FFFF is written as (a byte, or a pair as first << 8 | second), all
+// CP932_NONE for none.
+struct Tables
 {
-    const auto row = std::lower_bound(std::begin(table), std::end(table), key,
-                                      [](const unsigned short(&entry)[2], unsigned k) { return entry[0] < k; });
-    return row != std::end(table) && (*row)[0] == key ? (*row)[1] : -1;
+    std::vector<std::uint16_t> read;
+    std::size_t pairRow[256] = {};
+    std::vector<std::uint16_t> write;
+};
+
+// Each code point is written as the last bytes of the grid that read as it, unless the exceptions say otherwise.
+const Tables &Unpacked()
+{
+    static const Tables tables = [] {
+        Tables t;
+        t.read.resize(std::size(CP932_READ_STEPS));
+        t.write.assign(0x10000, CP932_NONE);
+        std::uint16_t cp = 0;
+        for (std::size_t i = 0; i < t.read.size(); ++i) {
+            cp = static_cast<std::uint16_t>(cp + CP932_READ_STEPS[i]);
+            t.read[i] = cp;
+        }
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            if (t.read[byte] != CP932_NONE) {
+                t.write[t.read[byte]] = static_cast<std::uint16_t>(byte);
+            }
+        }
+        std::size_t slot = 256;
+        for (unsigned first = 0; first < 256; ++first) {
+            if (CP932_KINDS[first] != FIRST_OF_PAIR) {
+                continue;
+            }
+            t.pairRow[first] = slot;
+            for (unsigned second = CP932_FIRST_TRAIL; second <= CP932_LAST_TRAIL; ++second, ++slot) {
+                if (t.read[slot] != CP932_NONE) {
+                    t.write[t.read[slot]] = static_cast<std::uint16_t>(first << 8 | second);
+                }
+            }
+        }
+        for (const auto &[exception, code] : CP932_WRITE_EXCEPTIONS) {
+            t.write[exception] = code;
+        }
+        return t;
+    }();
+    return tables;
+}
+
+// The code point the pair first, second reads as, or -1.
+long ReadPair(unsigned char first, unsigned char second)
+{
+    if (second < CP932_FIRST_TRAIL || second > CP932_LAST_TRAIL) {
+        return -1;
+    }
+    const Tables &tables = Unpacked();
+    const std::uint16_t cp = tables.read[tables.pairRow[first] + (second - CP932_FIRST_TRAIL)];
+    return cp == CP932_NONE ? -1 : cp;
 }
 
 // One character of UTF-8 at in: its code point and length, or 0 and errno's value.
@@ -104,8 +156,12 @@ int Step(Direction direction, const unsigned char *in, std::size_t left, unsigne
         if (const int error = ReadUtf8(in, left, cp, read); error != 0) {
             return error;
         }
-        const long code = cp > 0xffff ? -1 : Lookup(CP932_WRITE, cp);
-        if (code < 0) {
+        if (CP932_FIRST_DROPPED != 0 && cp >= CP932_FIRST_DROPPED && cp <= CP932_LAST_DROPPED) {
+            written = 0;
+            return 0;
+        }
+        const long code = cp > 0xffff ? -1 : Unpacked().write[cp];
+        if (code < 0 || code == CP932_NONE) {
             return EILSEQ;
         }
         written = code > 0xff ? 2 : 1;
@@ -116,13 +172,13 @@ int Step(Direction direction, const unsigned char *in, std::size_t left, unsigne
     long cp = -1;
     if (CP932_KINDS[in[0]] == ALONE) {
         read = 1;
-        cp = Lookup(CP932_READ, in[0]);
+        cp = Unpacked().read[in[0]];
     } else if (CP932_KINDS[in[0]] == FIRST_OF_PAIR) {
         if (left < 2) {
             return EINVAL;
         }
         read = 2;
-        cp = Lookup(CP932_READ, static_cast<unsigned>(in[0]) << 8 | in[1]);
+        cp = ReadPair(in[0], in[1]);
     }
     if (cp < 0) {
         return EILSEQ;

@@ -3,7 +3,8 @@
 # so that the page's files are byte for byte those of barcode-encode. The sources are kept in a cache folder that a
 # second run reuses; the libraries are built again only when the versions or these files change.
 #   web/deps/build-deps.sh OUT_DIR    installs OUT_DIR/include and OUT_DIR/lib/lib{z,freetype}.a, and the tables of
-#                                     code page 932 from this machine's converter, OUT_DIR/include/cp932-tables.h
+#                                     code page 932 from this machine's converter, OUT_DIR/include/cp932-tables.h,
+#                                     once web/Cp932.cpp has been proved to convert with them as that converter does
 set -euo pipefail
 
 out=$(realpath -m "${1:?usage: build-deps.sh OUT_DIR}")
@@ -19,8 +20,33 @@ version_of() {
 zlib_version=$(version_of zlib1g)
 freetype_version=$(version_of libfreetype6)
 
-# Built again when the installed versions or this script and its files change.
-stamp="$zlib_version $freetype_version $(cat "$0" "$here/ftmodule.h" "$here/cp932-tables.c" | sha256sum)"
+libc_version=$(version_of libc6)
+mkdir -p "$out/include" "$out/lib"
+
+# Code page 932 as this machine's C library converts it, for the web build's own converter (web/Cp932.cpp), which is
+# compiled here too, its functions renamed, and compared with the C library's over every input. Made again when the C
+# library, the converter or its programs change.
+cp932_stamp="$libc_version $(cat "$here"/{cp932-tables.c,cp932-check.cpp} "$here/../Cp932.cpp" | sha256sum)"
+if [ "$(cat "$out/cp932-stamp" 2>/dev/null)" != "$cp932_stamp" ]; then
+    cp932_work=$out/cp932-work
+    rm -rf "$cp932_work"
+    mkdir -p "$cp932_work/include"
+    cc -O2 -o "$cp932_work/cp932-tables" "$here/cp932-tables.c"
+    "$cp932_work/cp932-tables" "$cp932_work/include/cp932-tables.h"
+    c++ -std=c++17 -O2 -I"$cp932_work/include" -Diconv_open=web_iconv_open -Diconv=web_iconv \
+        -Diconv_close=web_iconv_close -c -o "$cp932_work/Cp932.o" "$here/../Cp932.cpp"
+    c++ -std=c++17 -O2 -o "$cp932_work/cp932-check" "$here/cp932-check.cpp" "$cp932_work/Cp932.o"
+    "$cp932_work/cp932-check"
+    if ! cmp -s "$cp932_work/include/cp932-tables.h" "$out/include/cp932-tables.h"; then
+        mv "$cp932_work/include/cp932-tables.h" "$out/include/cp932-tables.h"
+    fi
+    rm -rf "$cp932_work"
+    echo "$cp932_stamp" >"$out/cp932-stamp"
+    echo "build-deps: code page 932 tables in $out/include, the web build's converter the same as the C library's"
+fi
+
+# The libraries, built again when the installed versions or this script and its files change.
+stamp="$zlib_version $freetype_version $(cat "$0" "$here/ftmodule.h" | sha256sum)"
 if [ "$(cat "$out/stamp" 2>/dev/null)" = "$stamp" ]; then
     exit 0
 fi
@@ -61,7 +87,7 @@ freetype_src=$(find "$freetype_dir" -mindepth 1 -maxdepth 1 -type d -name 'freet
 
 work=$out/work
 rm -rf "$work"
-mkdir -p "$work/zlib" "$work/freetype/freetype/config" "$out/include" "$out/lib"
+mkdir -p "$work/zlib" "$work/freetype/freetype/config"
 cflags=(-O2 -DNDEBUG)
 
 # zlib: the library's sources less the gz* file functions, which nothing here uses, as its static archive.
@@ -113,10 +139,6 @@ mkdir -p "$out/include/freetype2"
 cp -r "$freetype_src/include/." "$out/include/freetype2/"
 cp "$work/freetype/freetype/config/ftmodule.h" "$work/freetype/freetype/config/ftoption.h" \
     "$out/include/freetype2/freetype/config/"
-
-# Code page 932 as this machine's C library converts it, for the web build's own converter (web/Cp932.cpp).
-cc -O2 -o "$work/cp932-tables" "$here/cp932-tables.c"
-"$work/cp932-tables" "$out/include/cp932-tables.h"
 rm -rf "$work"
 echo "$stamp" >"$out/stamp"
 echo "build-deps: zlib $zlib_version and FreeType $freetype_version in $out"
