@@ -1,8 +1,10 @@
 // Makes the two files of the web build from their parts:
 //   barcode-test.mjs   the module's loader, the WebAssembly module and the faces (OCR-B, IPA Gothic) gzipped and in
 //                      base64, and the JavaScript interface (web/module/api.mjs): one ES module that needs nothing else
-//   barcode-test.html  web/page/index.html with its style sheet and one inline module script, the module above less its
-//                      export line followed by page.js: one page that works from file:// with no network
+//   barcode-test.html  web/page/index.html with its style sheet inline, a script that declares the packed bytes, and a
+//                      module script that unpacks the rest of the module above (its loader and interface, less the
+//                      export line) followed by page.js, packed the same way, and runs it: one page that works from
+//                      file:// with no network
 //
 //   node web/assemble.mjs LOADER.js MODULE.wasm OUT_DIR     (BARCODE_PAGE_DIR: another folder of page parts)
 import { readFileSync, renameSync, writeFileSync } from "node:fs";
@@ -18,6 +20,21 @@ const FACES = {
 const EXPORT_LINE = "export default BarcodeTest;";
 const STYLE_SLOT = '<style data-inline="page.css"></style>';
 const SCRIPT_SLOT = '<script type="module" data-inline="page.js"></script>';
+
+// Unpacks the page's code and runs it; when it cannot, says so where the page shows its refusals.
+const BOOTSTRAP = `try {
+    const packed = Uint8Array.from(atob(PACKED_PAGE_CODE), (c) => c.charCodeAt(0));
+    const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
+    const script = document.createElement("script");
+    script.type = "module";
+    script.textContent = await new Response(stream).text();
+    document.body.append(script);
+} catch (error) {
+    const shown = document.getElementById("error");
+    shown.textContent = \`ページのスクリプトを展開できません (the page's script cannot be unpacked): \${error.message}\`;
+    shown.hidden = false;
+}
+`;
 
 function fail(message) {
     console.error(`assemble: ${message}`);
@@ -61,22 +78,29 @@ if (!api.trimEnd().endsWith(`\n${EXPORT_LINE}`)) {
     fail(`web/module/api.mjs must end with the line ${EXPORT_LINE}`);
 }
 
-const module =
-    "// barcode-test.mjs: the barcode toolkit as WebAssembly, with its faces. Made by web/assemble.mjs.\n" +
-    read(loaderPath, "utf8") +
-    "\n" +
+const loader = read(loaderPath, "utf8");
+const bytes =
     packed("PACKED_WASM", read(wasmPath)) +
     Object.entries(FACES)
         .map(([name, path]) => packed(name, read(path)))
-        .join("") +
-    api;
+        .join("");
+const module =
+    "// barcode-test.mjs: the barcode toolkit as WebAssembly, with its faces. Made by web/assemble.mjs.\n" +
+    `${loader}\n${bytes}${api}`;
 write(join(outDir, "barcode-test.mjs"), module);
 
-const inline = module.slice(0, module.lastIndexOf(EXPORT_LINE)) + read(join(pageDir, "page.js"), "utf8");
-if (/<\/script/i.test(inline) || /<\/style/i.test(read(join(pageDir, "page.css"), "utf8"))) {
-    fail("the inline script or style holds a closing tag");
+// The page's code is most of what the page weighs before the faces: gzipped, it is a quarter. The packed bytes are
+// declared by a classic script, whose top-level names the module scripts see; the module script that follows unpacks
+// the code and runs it as a module script of its own, which the page's 'unsafe-inline' scripts allow.
+const code = `${loader}\n${api.slice(0, api.lastIndexOf(EXPORT_LINE))}${read(join(pageDir, "page.js"), "utf8")}`;
+const css = read(join(pageDir, "page.css"), "utf8");
+if (/<\/style/i.test(css)) {
+    fail("web/page/page.css holds a closing tag");
 }
+const scripts =
+    `<script>\n${bytes}</script>\n` +
+    `<script type="module">\n${packed("PACKED_PAGE_CODE", Buffer.from(code, "utf8"))}${BOOTSTRAP}</script>`;
 let page = read(join(pageDir, "index.html"), "utf8");
-page = slot(page, STYLE_SLOT, `<style>\n${read(join(pageDir, "page.css"), "utf8")}</style>`);
-page = slot(page, SCRIPT_SLOT, `<script type="module">\n${inline}</script>`);
+page = slot(page, STYLE_SLOT, `<style>\n${css}</style>`);
+page = slot(page, SCRIPT_SLOT, scripts);
 write(join(outDir, "barcode-test.html"), page);
