@@ -13,7 +13,7 @@ packages=(
     help2man dpkg-dev file lintian libpng-dev libxml2-utils
     python3 python3-venv python3-pytest python3-zxing-cpp python3-numpy python3-pil
     python3-build python3-setuptools python3-wheel
-    emscripten nodejs chromium
+    emscripten nodejs chromium zopfli
 )
 
 missing=()
