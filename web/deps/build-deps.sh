@@ -88,7 +88,7 @@ freetype_src=$(find "$freetype_dir" -mindepth 1 -maxdepth 1 -type d -name 'freet
 work=$out/work
 rm -rf "$work"
 mkdir -p "$work/zlib" "$work/freetype/freetype/config"
-cflags=(-O2 -DNDEBUG)
+cflags=(-Oz -DNDEBUG)
 
 # zlib: the library's sources less the gz* file functions, which nothing here uses, as its static archive.
 for c in adler32 compress crc32 deflate infback inffast inflate inftrees trees uncompr zutil; do
