@@ -94,14 +94,16 @@ capi-tsan: deps
 	bash tests/capi/tsan.sh $(TSAN_BUILD)
 
 # The web build: zlib and FreeType from Debian's sources of the versions installed (web/deps/build-deps.sh), the
-# libraries and the C interface compiled to WebAssembly, then the module and the page assembled (web/assemble.mjs).
+# libraries and the C interface compiled to WebAssembly for size and optimised together at the link, then the module
+# and the page assembled (web/assemble.mjs).
 # emcc runs its tools under node, which must find Debian's JavaScript modules.
 WEB_DEPS = $(abspath $(WEB_BUILD))/deps
 web: deps
 	bash web/deps/build-deps.sh $(WEB_DEPS)
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD)/module -DCMAKE_BUILD_TYPE=Release \
 		-DBARCODE_WINDOW=OFF -DBARCODE_TESTS=OFF -DBARCODE_PEER_TESTS=OFF -DBARCODE_FONT_CONFIGURATION=OFF \
-		-DCMAKE_CXX_FLAGS=-fexceptions -DCMAKE_EXE_LINKER_FLAGS=-fexceptions -DCMAKE_CXX_FLAGS_RELEASE=-Oz \
+		"-DCMAKE_CXX_FLAGS=-fexceptions -flto" "-DCMAKE_EXE_LINKER_FLAGS=-fexceptions -flto" \
+		-DCMAKE_CXX_FLAGS_RELEASE=-Oz \
 		-DZLIB_LIBRARY=$(WEB_DEPS)/lib/libz.a -DZLIB_INCLUDE_DIR=$(WEB_DEPS)/include \
 		-DFREETYPE_LIBRARY=$(WEB_DEPS)/lib/libfreetype.a -DFREETYPE_INCLUDE_DIR_ft2build=$(WEB_DEPS)/include/freetype2 \
 		-DFREETYPE_INCLUDE_DIR_freetype2=$(WEB_DEPS)/include/freetype2 \
