@@ -1,10 +1,10 @@
 // Makes the two files of the web build from their parts:
 //   barcode-test.mjs   the module's loader, the WebAssembly module and the faces (OCR-B, IPA Gothic) gzipped and in
 //                      base64, and the JavaScript interface (web/module/api.mjs): one ES module that needs nothing else
-//   barcode-test.html  web/page/index.html with its style sheet inline, a script that declares the packed bytes, and a
-//                      module script that unpacks the rest of the module above (its loader and interface, less the
-//                      export line) followed by page.js, packed the same way, and runs it: one page that works from
-//                      file:// with no network
+//   barcode-test.html  web/page/index.html with its style sheet inline, one script holding the module above (its
+//                      loader, the WebAssembly module, OCR-B and the interface, less the export line) followed by
+//                      page.js; then IPA Gothic's bytes as the text of an element that no script engine parses, read
+//                      on the first sheet of labels: one page that works from file:// with no network
 //
 //   node web/assemble.mjs LOADER.js MODULE.wasm OUT_DIR     (BARCODE_PAGE_DIR: another folder of page parts)
 import { execFile } from "node:child_process";
@@ -15,27 +15,23 @@ import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
 
 const here = dirname(fileURLToPath(import.meta.url));
-const FACES = {
-    PACKED_OCRB: "/usr/share/fonts/opentype/ocr-b/OCRB.otf",
-    PACKED_GOTHIC: "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
-};
+const OCRB_FACE = "/usr/share/fonts/opentype/ocr-b/OCRB.otf";
+const GOTHIC_FACE = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 const EXPORT_LINE = "export default BarcodeTest;";
 const STYLE_SLOT = '<style data-inline="page.css"></style>';
 const SCRIPT_SLOT = '<script type="module" data-inline="page.js"></script>';
+const GOTHIC_ELEMENT = "packed-gothic";
 
-// Unpacks the page's code and runs it; when it cannot, says so where the page shows its refusals.
-const BOOTSTRAP = `try {
-    const packed = Uint8Array.from(atob(PACKED_PAGE_CODE), (c) => c.charCodeAt(0));
-    const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
-    const script = document.createElement("script");
-    script.type = "module";
-    script.textContent = await new Response(stream).text();
-    document.body.append(script);
-} catch (error) {
-    const shown = document.getElementById("error");
-    shown.textContent = \`ページのスクリプトを展開できません (the page's script cannot be unpacked): \${error.message}\`;
-    shown.hidden = false;
-}
+// PACKED_GOTHIC reads the face's element, which follows the page's script, when the first sheet of labels asks for it.
+const GOTHIC_GETTER = `Object.defineProperty(globalThis, "PACKED_GOTHIC", {
+    get() {
+        const element = document.getElementById("${GOTHIC_ELEMENT}");
+        if (!element) {
+            throw new Error("the page is still loading its Japanese face; try again when it has loaded");
+        }
+        return element.textContent;
+    },
+});
 `;
 
 function fail(message) {
@@ -84,9 +80,14 @@ async function zopfli(bytes) {
     }
 }
 
-// gzipped, then base64: one string literal, which a browser's parser passes over cheaply.
+// gzipped, then base64.
+async function base64(bytes) {
+    return (await zopfli(bytes)).toString("base64");
+}
+
+// One string literal, which a browser's parser passes over cheaply.
 async function packed(name, bytes) {
-    return `const ${name} = "${(await zopfli(bytes)).toString("base64")}";\n`;
+    return `const ${name} = "${await base64(bytes)}";\n`;
 }
 
 function slot(page, marker, replacement) {
@@ -111,28 +112,29 @@ if (!api.trimEnd().endsWith(`\n${EXPORT_LINE}`)) {
 mkdirSync(packs, { recursive: true });
 const loader = read(loaderPath, "utf8");
 const code = `${loader}\n${api.slice(0, api.lastIndexOf(EXPORT_LINE))}${read(join(pageDir, "page.js"), "utf8")}`;
-const [bytes, packedCode] = await Promise.all([
-    Promise.all([
-        packed("PACKED_WASM", read(wasmPath)),
-        ...Object.entries(FACES).map(([name, path]) => packed(name, read(path))),
-    ]).then((parts) => parts.join("")),
-    packed("PACKED_PAGE_CODE", Buffer.from(code, "utf8")),
+const [wasm, ocrb, gothic] = await Promise.all([
+    packed("PACKED_WASM", read(wasmPath)),
+    packed("PACKED_OCRB", read(OCRB_FACE)),
+    base64(read(GOTHIC_FACE)),
 ]);
 const module =
     "// barcode-test.mjs: the barcode toolkit as WebAssembly, with its faces. Made by web/assemble.mjs.\n" +
-    `${loader}\n${bytes}${api}`;
+    `${loader}\n${wasm}${ocrb}const PACKED_GOTHIC = "${gothic}";\n${api}`;
 write(join(outDir, "barcode-test.mjs"), module);
 
-// The page's code is most of what the page weighs before the faces: gzipped, it is a quarter. The packed bytes are
-// declared by a classic script, whose top-level names the module scripts see; the module script that follows unpacks
-// the code and runs it as a module script of its own, which the page's 'unsafe-inline' scripts allow.
+// The page's code runs as a classic script, where the parser meets it: a module script would wait for the whole
+// document, face and all. Its names live in a block, apart from the window's; the packed bytes before it are the
+// script's own. The face comes last, so that the first symbol is drawn while the parser still reads it.
 const css = read(join(pageDir, "page.css"), "utf8");
 if (/<\/style/i.test(css)) {
     fail("web/page/page.css holds a closing tag");
 }
+if (/<\/script/i.test(code)) {
+    fail("the page's code holds a closing script tag");
+}
 const scripts =
-    `<script>\n${bytes}</script>\n` +
-    `<script type="module">\n${packedCode}${BOOTSTRAP}</script>`;
+    `<script>\n"use strict";\n${wasm}${ocrb}${GOTHIC_GETTER}{\n${code}}\n</script>\n` +
+    `<script type="text/plain" id="${GOTHIC_ELEMENT}">${gothic}</script>`;
 let page = read(join(pageDir, "index.html"), "utf8");
 page = slot(page, STYLE_SLOT, `<style>\n${css}</style>`);
 page = slot(page, SCRIPT_SLOT, scripts);

@@ -1,9 +1,9 @@
 // The page's user interface: symbols drawn as they are typed, and sheets of address labels from an address list.
-// It runs in the same module script as the API, after it, and so calls BarcodeTest() without importing it.
+// It runs in the same script as the API, after it, and so calls BarcodeTest() without importing it.
 
 window.barcodeTestReady = BarcodeTest();
 
-// The page's names live in a block of their own, apart from the module's, which share this script's top level.
+// The page's names live in a block of their own, apart from the module's, which share this script's block.
 {
     window.barcodeTestReady.then(
         (api) => {
