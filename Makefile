@@ -102,7 +102,7 @@ web: deps
 	bash web/deps/build-deps.sh $(WEB_DEPS)
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD)/module -DCMAKE_BUILD_TYPE=Release \
 		-DBARCODE_WINDOW=OFF -DBARCODE_TESTS=OFF -DBARCODE_PEER_TESTS=OFF -DBARCODE_FONT_CONFIGURATION=OFF \
-		"-DCMAKE_CXX_FLAGS=-fexceptions -flto" "-DCMAKE_EXE_LINKER_FLAGS=-fexceptions -flto" \
+		"-DCMAKE_CXX_FLAGS=-fwasm-exceptions -flto" "-DCMAKE_EXE_LINKER_FLAGS=-fwasm-exceptions -flto" \
 		-DCMAKE_CXX_FLAGS_RELEASE=-Oz \
 		-DZLIB_LIBRARY=$(WEB_DEPS)/lib/libz.a -DZLIB_INCLUDE_DIR=$(WEB_DEPS)/include \
 		-DFREETYPE_LIBRARY=$(WEB_DEPS)/lib/libfreetype.a -DFREETYPE_INCLUDE_DIR_ft2build=$(WEB_DEPS)/include/freetype2 \

@@ -23,12 +23,20 @@ const milliseconds = (ms) => `${ms.toFixed(1)} ms`;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.ceil((values.length * p) / 100) - 1];
 
-// The length of the string literal the module names for IPA Gothic (const PACKED_GOTHIC = "..."), or 0.
+// The length of IPA Gothic's base64: the module's string literal (const PACKED_GOTHIC = "..."), or the page's element
+// that holds it (<script type="text/plain" id="packed-gothic">), or 0.
 function embeddedFace(text) {
-    for (const declaration of text.matchAll(/const (\w+) = "/g)) {
-        if (!/gothic|ipag/i.test(declaration[1])) continue;
-        const start = declaration.index + declaration[0].length;
-        return text.indexOf('"', start) - start;
+    const literal = 'const PACKED_GOTHIC = "';
+    const element = '<script type="text/plain" id="packed-gothic">';
+    for (const [opening, closing] of [
+        [literal, '"'],
+        [element, "</script>"],
+    ]) {
+        const at = text.indexOf(opening);
+        if (at >= 0) {
+            const start = at + opening.length;
+            return text.indexOf(closing, start) - start;
+        }
     }
     return 0;
 }
