@@ -20,6 +20,7 @@ const GOTHIC_FACE = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 const EXPORT_LINE = "export default BarcodeTest;";
 const STYLE_SLOT = '<style data-inline="page.css"></style>';
 const SCRIPT_SLOT = '<script type="module" data-inline="page.js"></script>';
+const LICENCES_SLOT = '<pre data-inline="licences.txt"></pre>';
 const GOTHIC_ELEMENT = "packed-gothic";
 
 // PACKED_GOTHIC reads the face's element, which follows the page's script, when the first sheet of labels asks for it.
@@ -117,8 +118,13 @@ const [wasm, ocrb, gothic] = await Promise.all([
     packed("PACKED_OCRB", read(OCRB_FACE)),
     base64(read(GOTHIC_FACE)),
 ]);
+const licenceText = read(join(pageDir, "licences.txt"), "utf8");
+if (licenceText.includes("*/")) {
+    fail("web/page/licences.txt holds */");
+}
 const module =
     "// barcode-test.mjs: the barcode toolkit as WebAssembly, with its faces. Made by web/assemble.mjs.\n" +
+    `/*\n${licenceText}*/\n` +
     `${loader}\n${wasm}${ocrb}const PACKED_GOTHIC = "${gothic}";\n${api}`;
 write(join(outDir, "barcode-test.mjs"), module);
 
@@ -138,6 +144,8 @@ const scripts =
 let page = read(join(pageDir, "index.html"), "utf8");
 page = slot(page, STYLE_SLOT, `<style>\n${css}</style>`);
 page = slot(page, SCRIPT_SLOT, scripts);
+const licences = licenceText.replace(/&/g, "&amp;").replace(/</g, "&lt;");
+page = slot(page, LICENCES_SLOT, `<pre>${licences}</pre>`);
 write(join(outDir, "barcode-test.html"), page);
 
 for (const name of readdirSync(packs)) {
