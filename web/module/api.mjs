@@ -13,15 +13,27 @@ const LABELS_FILE = "labels.pdf";
 const BEARERS = { frame: 0, bars: 1, none: 2 };
 const FORMATS = ["png", "pbm", "svg", "pdf", "eps"];
 
-// The bytes of a packed text: base64 decoded, then gunzipped.
-async function unpack(packed) {
+// The bytes of a packed text as a stream: base64 decoded, then gunzipped as they are read.
+function unpackStream(packed) {
     const text = atob(packed);
     const bytes = new Uint8Array(text.length);
     for (let i = 0; i < text.length; ++i) {
         bytes[i] = text.charCodeAt(i);
     }
-    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip"));
-    return new Uint8Array(await new Response(stream).arrayBuffer());
+    return new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip"));
+}
+
+async function unpack(packed) {
+    return new Uint8Array(await new Response(unpackStream(packed)).arrayBuffer());
+}
+
+// The WebAssembly module compiled as it is unpacked, where the engine compiles a stream; whole, elsewhere.
+function instantiate(imports) {
+    if (typeof WebAssembly.instantiateStreaming === "function") {
+        const response = new Response(unpackStream(PACKED_WASM), { headers: { "Content-Type": "application/wasm" } });
+        return WebAssembly.instantiateStreaming(response, imports);
+    }
+    return unpack(PACKED_WASM).then((bytes) => WebAssembly.instantiate(bytes, imports));
 }
 
 function describe(value) {
@@ -61,8 +73,19 @@ function givenOptions(options, names, function_) {
 }
 
 async function BarcodeTest() {
-    const [wasmBinary, ocrb] = await Promise.all([unpack(PACKED_WASM), unpack(PACKED_OCRB)]);
-    const wasm = await BarcodeTestWasm({ wasmBinary, print: () => {}, printErr: () => {} });
+    // The loader asks for the module at once, so that instantiated is set before it returns.
+    let instantiated;
+    const loaded = BarcodeTestWasm({
+        instantiateWasm(imports, receive) {
+            instantiated = instantiate(imports).then(({ instance, module }) => receive(instance, module));
+            return {};
+        },
+        print: () => {},
+        printErr: () => {},
+    });
+    const ocrb = await unpack(PACKED_OCRB);
+    await instantiated;
+    const wasm = await loaded;
     wasm.FS.mkdirTree(OCRB_FOLDER);
     wasm.FS.writeFile(`${OCRB_FOLDER}/OCRB.otf`, ocrb);
     wasm.FS.chdir(WORK_FOLDER);
