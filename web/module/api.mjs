@@ -298,8 +298,6 @@ async function BarcodeTest() {
     // ---- Address lists and labels, as barcode-encode --addresses takes them ----
 
     const LIST_OPTIONS = ["encoding", "header", "postalColumn", "addressColumn"];
-    const SHEET_OPTIONS = ["paper", "label", "grid", "origin", "pitch", "skip", "outline", "face", "point", "dpi"];
-    const LABELS_OPTIONS = [...LIST_OPTIONS, ...SHEET_OPTIONS];
 
     function requireBytes(csv) {
         if (!(csv instanceof Uint8Array)) {
@@ -331,35 +329,40 @@ async function BarcodeTest() {
         return args;
     }
 
+    // --labels' sheet options in the tool's order: each option's word and how its value is written, a pair with its
+    // separator.
+    const SHEET_WORDS = [
+        ["paper", "--paper"],
+        ["label", "--label", "x"],
+        ["grid", "--grid", "x"],
+        ["origin", "--origin", ","],
+        ["pitch", "--pitch", ","],
+        ["skip", "--skip"],
+        ["outline", "--outline"],
+        ["face", "--face"],
+        ["point", "--point"],
+        ["dpi", "--dpi"],
+    ];
+
     function sheetArguments(given) {
         const args = [];
-        const value = (option, name) => {
-            if (given[name] !== undefined) {
-                args.push(option, String(given[name]));
+        for (const [name, option, separator] of SHEET_WORDS) {
+            const value = given[name];
+            if (value === undefined) {
+                continue;
             }
-        };
-        value("--paper", "paper");
-        if (given.label !== undefined) {
-            args.push("--label", pair("label", given.label, "x"));
+            if (name === "outline") {
+                if (requireType(name, value, isFlag, "true or false")) {
+                    args.push(option);
+                }
+            } else {
+                args.push(option, separator ? pair(name, value, separator) : String(value));
+            }
         }
-        if (given.grid !== undefined) {
-            args.push("--grid", pair("grid", given.grid, "x"));
-        }
-        if (given.origin !== undefined) {
-            args.push("--origin", pair("origin", given.origin, ","));
-        }
-        if (given.pitch !== undefined) {
-            args.push("--pitch", pair("pitch", given.pitch, ","));
-        }
-        value("--skip", "skip");
-        if (given.outline !== undefined && requireType("outline", given.outline, isFlag, "true or false")) {
-            args.push("--outline");
-        }
-        value("--face", "face");
-        value("--point", "point");
-        value("--dpi", "dpi");
         return args;
     }
+
+    const LABELS_OPTIONS = [...LIST_OPTIONS, ...SHEET_WORDS.map(([name]) => name)];
 
     function addressRows(csv, options) {
         requireBytes(csv);
