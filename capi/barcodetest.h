@@ -37,7 +37,7 @@ typedef enum bt_status {
     BT_BAD_OPTION = 2,
     /* The symbol or the file would be larger than the library draws. */
     BT_TOO_LARGE = 3,
-    /* The face of the text (OCR-B, the IPA faces of the labels) cannot be read. */
+    /* The face of the labels' text (IPA Gothic or Mincho) cannot be read; the symbols' OCR-B is built in. */
     BT_FONT_MISSING = 4,
     BT_OUT_OF_MEMORY = 5,
     /* A file could not be written. */

@@ -1,96 +1,111 @@
-// The face's outlines are read once per thread in font units; advances and ink scale with the size, as nothing is
-// hinted, and only the dots of a character are rendered per size.
+// The face's outlines are compiled in, in font units; advances and ink scale with the size, as nothing is hinted,
+// and only the dots of a character are rendered per size, from its outline scaled as FreeType scales it.
 #include "print/TextFace.h"
 
-#include "print/FontFiles.h"
+#include "print/MonoRaster.h"
+#include "print/OcrBOutlines.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <memory>
-#include <stdexcept>
-#include <string>
 
 namespace barcode::print {
 namespace {
 
-// Where Debian's fonts-ocr-b puts the face; elsewhere the font configuration is asked for it by name, which costs
-// a few milliseconds of loading the configuration and reading its caches.
-constexpr const char *OCR_B_FILE = "/usr/share/fonts/opentype/ocr-b/OCRB.otf";
-constexpr const char *OCR_B_FAMILY = "OCR B";
-constexpr int ASCII = 128;
-
-// A character's box in font units, y up from the baseline.
-struct DesignMetrics
+// The compiled design of a printable ASCII character, or nullptr for any other byte: such a byte has no ink and no
+// width.
+const ocrb::DesignGlyph *DesignOf(char c)
 {
-    long advance = 0;
-    bool inked = false;
-    long left = 0;
-    long right = 0;
-    long top = 0;
-    long bottom = 0;
-};
+    if (c < ocrb::FIRST || c > ocrb::LAST) {
+        return nullptr;
+    }
+    return &ocrb::GLYPHS[static_cast<std::size_t>(c - ocrb::FIRST)];
+}
 
-// A character in font units: its box, and its outline with y up from the baseline.
-struct DesignGlyph
+// Calls step(op, points) for each step of a character's outline, with its points in font units: none for a close,
+// the end for a move or a line, the two control points and the end for a curve.
+template <typename StepCall> void ForEachDesignStep(const ocrb::DesignGlyph &glyph, StepCall &&step)
 {
-    DesignMetrics metrics;
+    const std::int16_t *coordinate = ocrb::COORDINATES + 2 * std::size_t{glyph.firstCoordinate};
+    for (std::size_t i = glyph.firstOp; i < std::size_t{glyph.firstOp} + glyph.opCount; ++i) {
+        const auto op = static_cast<PathStep::Op>(ocrb::OPS[i]);
+        const int points = op == PathStep::Op::Curve ? 3 : op == PathStep::Op::Close ? 0 : 1;
+        step(op, coordinate, points);
+        coordinate += 2 * points;
+    }
+}
+
+// FreeType's 16.16 scale of a face at a size in dots, and a font unit scaled by it to 26.6, rounded as FreeType
+// rounds them: the outline it rendered at each size.
+std::int64_t ScaleOf(int pixelSize)
+{
+    const auto dots = static_cast<std::uint64_t>(pixelSize) << 6;
+    const auto units = static_cast<std::uint64_t>(ocrb::UNITS_PER_EM);
+    return static_cast<std::int64_t>(((dots << 16) + (units >> 1)) / units);
+}
+
+std::int64_t Scaled(std::int64_t units, std::int64_t scale)
+{
+    const std::int64_t product = units * scale;
+    return (product + 0x8000 - (product < 0 ? 1 : 0)) >> 16;
+}
+
+// The outline of a character at a size, in 26.6 dots with y up, as the rasteriser takes it. The close of each
+// contour carries the point it closes at, as the outline's walk gives it.
+std::vector<FixedStep> FixedOutline(const ocrb::DesignGlyph &glyph, std::int64_t scale)
+{
+    std::vector<FixedStep> outline;
+    outline.reserve(glyph.opCount);
+    FixedPoint current;
+    ForEachDesignStep(glyph, [&](PathStep::Op op, const std::int16_t *coordinates, int points) {
+        std::array<FixedPoint, 3> placed{};
+        for (int k = 0; k < points; ++k) {
+            placed[static_cast<std::size_t>(k)] = {Scaled(coordinates[2 * k], scale),
+                                                   Scaled(coordinates[2 * k + 1], scale)};
+        }
+        if (op == PathStep::Op::Curve) {
+            outline.push_back({op, placed[2], placed[0], placed[1]});
+            current = placed[2];
+        } else if (op == PathStep::Op::Close) {
+            outline.push_back({op, current, {}, {}});
+        } else {
+            outline.push_back({op, placed[0], {}, {}});
+            current = placed[0];
+        }
+    });
+    return outline;
+}
+
+// A character's outline in font units with y up, as PathSteps.
+std::vector<PathStep> DesignOutline(const ocrb::DesignGlyph &glyph)
+{
     std::vector<PathStep> outline;
-};
-
-// One thread's OCR-B face and the metrics and outlines of its characters.
-class FontFile
-{
-public:
-    FontFile() : file_(OCR_B_FILE, OCR_B_FAMILY, "the OCR-B face of the human-readable text cannot be read") {}
-
-    static FontFile &OfThisThread()
-    {
-        thread_local FontFile file;
-        return file;
-    }
-
-    FT_Face Face() const { return file_.Face(); }
-
-    int UnitsPerEm() const { return file_.UnitsPerEm(); }
-
-    // A printable ASCII character's metrics and outline, read on first use: a symbol's text uses a dozen of them,
-    // and reading the whole face's was most of the work of a program that writes one symbol.
-    const DesignGlyph &Design(char c)
-    {
-        const auto code = static_cast<unsigned char>(c);
-        if (code < ' ' || code >= ASCII - 1) {
-            static const DesignGlyph none;
-            return none;
+    outline.reserve(glyph.opCount);
+    Point current{0, 0};
+    ForEachDesignStep(glyph, [&](PathStep::Op op, const std::int16_t *coordinates, int points) {
+        std::array<Point, 3> p{};
+        for (int k = 0; k < points; ++k) {
+            p[static_cast<std::size_t>(k)] = {static_cast<double>(coordinates[2 * k]),
+                                              static_cast<double>(coordinates[2 * k + 1])};
         }
-        std::optional<DesignGlyph> &glyph = glyphs_[code];
-        if (!glyph) {
-            glyph = Loaded(c);
+        if (op == PathStep::Op::Curve) {
+            outline.push_back({op, p[2], p[0], p[1]});
+            current = p[2];
+        } else if (op == PathStep::Op::Close) {
+            outline.push_back({op, current, {}, {}});
+        } else {
+            outline.push_back({op, p[0], {}, {}});
+            current = p[0];
         }
-        return *glyph;
-    }
+    });
+    return outline;
+}
 
-private:
-    DesignGlyph Loaded(char c) const
-    {
-        DesignGlyph loaded;
-        const FT_Face face = file_.Face();
-        if (FT_Load_Char(face, static_cast<unsigned char>(c), FT_LOAD_NO_SCALE) != 0) {
-            return loaded;
-        }
-        const FT_Glyph_Metrics &glyph = face->glyph->metrics;
-        const bool inked = glyph.width > 0 && glyph.height > 0;
-        loaded.metrics = {glyph.horiAdvance,  inked,
-                          glyph.horiBearingX, glyph.horiBearingX + glyph.width,
-                          glyph.horiBearingY, glyph.horiBearingY - glyph.height};
-        loaded.outline = DesignOutline(face->glyph);
-        return loaded;
-    }
-
-    FaceFile file_;
-    std::array<std::optional<DesignGlyph>, ASCII> glyphs_{};
-};
+// FreeType renders more precisely below 24 dots to the em.
+constexpr int HIGH_PRECISION_BELOW = 24;
 
 } // namespace
 
@@ -104,38 +119,40 @@ const TextFace &TextFace::At(int pixelSize)
     return *face;
 }
 
-TextFace::TextFace(int pixelSize)
-    : pixelSize_(pixelSize), scale_(static_cast<double>(pixelSize) / FontFile::OfThisThread().UnitsPerEm())
+TextFace::TextFace(int pixelSize) : pixelSize_(pixelSize), scale_(static_cast<double>(pixelSize) / ocrb::UNITS_PER_EM)
 {
 }
 
 double TextFace::Advance(std::string_view text) const
 {
-    FontFile &file = FontFile::OfThisThread();
     long units = 0;
     for (const char c : text) {
-        units += file.Design(c).metrics.advance;
+        if (const ocrb::DesignGlyph *glyph = DesignOf(c)) {
+            units += glyph->advance;
+        }
     }
     return static_cast<double>(units) * scale_;
 }
 
 InkBox TextFace::Ink(std::string_view text) const
 {
-    FontFile &file = FontFile::OfThisThread();
     long pen = 0;
     long left = std::numeric_limits<long>::max();
     long right = std::numeric_limits<long>::min();
     long top = std::numeric_limits<long>::min();
     long bottom = std::numeric_limits<long>::max();
     for (const char c : text) {
-        const DesignMetrics &metrics = file.Design(c).metrics;
-        if (metrics.inked) {
-            left = std::min(left, pen + metrics.left);
-            right = std::max(right, pen + metrics.right);
-            top = std::max(top, metrics.top);
-            bottom = std::min(bottom, metrics.bottom);
+        const ocrb::DesignGlyph *glyph = DesignOf(c);
+        if (glyph == nullptr) {
+            continue;
         }
-        pen += metrics.advance;
+        if (glyph->inked) {
+            left = std::min<long>(left, pen + glyph->left);
+            right = std::max<long>(right, pen + glyph->right);
+            top = std::max<long>(top, glyph->top);
+            bottom = std::min<long>(bottom, glyph->bottom);
+        }
+        pen += glyph->advance;
     }
     if (left > right) {
         return {};
@@ -145,14 +162,13 @@ InkBox TextFace::Ink(std::string_view text) const
             static_cast<double>(-bottom) * scale_};
 }
 
-// The character rendered in one bit a dot at the face's size; each row's dark dots become runs.
 // The bytes of a mask's row: width dots starting shift bits into the first byte.
 int TextFace::MaskBytes(int shift, int width)
 {
     return (shift + width + 7) / 8;
 }
 
-void TextFace::Masked(Dots &dots)
+void TextFace::Boxed(Dots &dots)
 {
     if (dots.runs.empty()) {
         return;
@@ -169,56 +185,62 @@ void TextFace::Masked(Dots &dots)
     }
     dots.width = right - dots.left;
     dots.rows = bottom - dots.top;
-    for (int shift = 0; shift < 8; ++shift) {
-        const auto rowBytes = static_cast<std::size_t>(MaskBytes(shift, dots.width));
-        std::vector<unsigned char> &mask = dots.masks[static_cast<std::size_t>(shift)];
-        mask.assign(rowBytes * static_cast<std::size_t>(dots.rows), 0);
-        for (const Run &run : dots.runs) {
-            unsigned char *row = mask.data() + static_cast<std::size_t>(run.dy - dots.top) * rowBytes;
-            for (int x = shift + run.dx0 - dots.left; x < shift + run.dx1 - dots.left; ++x) {
-                row[x / 8] = static_cast<unsigned char>(row[x / 8] | (0x80 >> (x % 8)));
-            }
-        }
-    }
 }
 
+const std::vector<unsigned char> &TextFace::MaskOf(const Dots &dots, int shift)
+{
+    std::vector<unsigned char> &mask = dots.masks[static_cast<std::size_t>(shift)];
+    if (!mask.empty() || dots.runs.empty()) {
+        return mask;
+    }
+    const auto rowBytes = static_cast<std::size_t>(MaskBytes(shift, dots.width));
+    mask.assign(rowBytes * static_cast<std::size_t>(dots.rows), 0);
+    for (const Run &run : dots.runs) {
+        unsigned char *row = mask.data() + static_cast<std::size_t>(run.dy - dots.top) * rowBytes;
+        for (int x = shift + run.dx0 - dots.left; x < shift + run.dx1 - dots.left; ++x) {
+            row[x / 8] = static_cast<unsigned char>(row[x / 8] | (0x80 >> (x % 8)));
+        }
+    }
+    return mask;
+}
+
+MonoBitmap TextFace::Rendering(char c) const
+{
+    const ocrb::DesignGlyph *design = DesignOf(c);
+    if (design == nullptr) {
+        return {};
+    }
+    return RenderMono(FixedOutline(*design, ScaleOf(pixelSize_)), pixelSize_ < HIGH_PRECISION_BELOW);
+}
+
+// The character rendered in one bit a dot at the face's size; each row's dark dots become runs.
 const TextFace::Dots &TextFace::DotsOf(char c) const
 {
-    std::optional<Dots> &glyph = glyphs_[static_cast<unsigned char>(c) & 0x7F];
+    const ocrb::DesignGlyph *design = DesignOf(c);
+    if (design == nullptr) {
+        static const Dots none;
+        return none;
+    }
+    std::optional<Dots> &glyph = glyphs_[static_cast<std::size_t>(c - ocrb::FIRST)];
     if (glyph) {
         return *glyph;
     }
     glyph = Dots();
-    const FT_Face face = FontFile::OfThisThread().Face();
-    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize_)) != 0 ||
-        FT_Load_Char(face, static_cast<unsigned char>(c), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_NO_HINTING) !=
-            0) {
-        return *glyph;
-    }
-    const FT_GlyphSlot slot = face->glyph;
-    const FT_Bitmap &bits = slot->bitmap;
-    for (unsigned row = 0; row < bits.rows; ++row) {
-        const unsigned char *line = bits.buffer + static_cast<std::ptrdiff_t>(row) * bits.pitch;
-        // A face with no outlines may come in grey levels, of which the darker half is ink.
-        const bool mono = bits.pixel_mode == FT_PIXEL_MODE_MONO;
-        const auto dark = [line, mono](unsigned x) {
-            return mono ? (line[x / 8] & (0x80 >> (x % 8))) != 0 : line[x] >= 128;
-        };
-        for (unsigned x = 0; x < bits.width;) {
-            if (!dark(x)) {
+    const MonoBitmap bits = Rendering(c);
+    for (int row = 0; row < bits.rows; ++row) {
+        for (int x = 0; x < bits.width;) {
+            if (!bits.Dark(x, row)) {
                 ++x;
                 continue;
             }
-            const unsigned start = x;
-            while (x < bits.width && dark(x)) {
+            const int start = x;
+            while (x < bits.width && bits.Dark(x, row)) {
                 ++x;
             }
-            glyph->runs.push_back({static_cast<int>(row) - slot->bitmap_top,
-                                   slot->bitmap_left + static_cast<int>(start),
-                                   slot->bitmap_left + static_cast<int>(x)});
+            glyph->runs.push_back({row - bits.top, bits.left + start, bits.left + x});
         }
     }
-    Masked(*glyph);
+    Boxed(*glyph);
     return *glyph;
 }
 
@@ -231,10 +253,10 @@ void TextFace::Stamp(const BlackPen &pen, std::string_view text, double x, doubl
         const Dots &dots = DotsOf(c);
         const int left = originX + dots.left;
         const int top = penY + dots.top;
-        if (pen.Holds(left, top, left + dots.width, top + dots.rows)) {
+        if (!dots.runs.empty() && pen.Holds(left, top, left + dots.width, top + dots.rows)) {
             const int shift = left % 8;
-            pen.Mask(top, left / 8, dots.masks[static_cast<std::size_t>(shift)].data(),
-                     static_cast<std::size_t>(MaskBytes(shift, dots.width)), dots.rows);
+            pen.Mask(top, left / 8, MaskOf(dots, shift).data(), static_cast<std::size_t>(MaskBytes(shift, dots.width)),
+                     dots.rows);
         } else {
             for (const Run &run : dots.runs) {
                 pen.Run(penY + run.dy, originX + run.dx0, originX + run.dx1);
@@ -246,17 +268,18 @@ void TextFace::Stamp(const BlackPen &pen, std::string_view text, double x, doubl
 
 std::vector<Glyph> TextFace::Outlines(std::string_view text, double x, double baseline) const
 {
-    FontFile &file = FontFile::OfThisThread();
     std::vector<Glyph> glyphs;
     double penX = x;
     const auto place = [&](Point p) { return Point{penX + p.x * scale_, baseline - p.y * scale_}; };
     for (const char c : text) {
-        Glyph glyph{c, {}};
-        for (const PathStep &step : file.Design(c).outline) {
-            glyph.outline.push_back({step.op, place(step.to), place(step.control1), place(step.control2)});
-        }
-        if (!glyph.outline.empty()) {
-            glyphs.push_back(std::move(glyph));
+        if (const ocrb::DesignGlyph *design = DesignOf(c)) {
+            Glyph glyph{c, {}};
+            for (const PathStep &step : DesignOutline(*design)) {
+                glyph.outline.push_back({step.op, place(step.to), place(step.control1), place(step.control2)});
+            }
+            if (!glyph.outline.empty()) {
+                glyphs.push_back(std::move(glyph));
+            }
         }
         penX += Advance(std::string_view(&c, 1));
     }
