@@ -901,14 +901,16 @@ private:
     Long precisionJitter_;
     Sweep sweep_ = Sweep::Vertical;
 
-    std::array<Long, POOL_CELLS> pool_{};
+    // Left uninitialised, as FreeType's pool is: every cell is written before it is read, and clearing 16 KiB for
+    // each character cost more than drawing it.
+    std::array<Long, POOL_CELLS> pool_;
     Long spare_ = 0;
     Long top_ = 0;
     Long maxBuff_ = 0;
     int turns_ = 0;
     int profiles_ = 0;
     Error error_ = Error::None;
-    std::array<Arc, STACK_POINTS> arcs_{};
+    std::array<Arc, STACK_POINTS> arcs_;
     Long minY_ = 0;
     Long maxY_ = 0;
     Long lastX_ = 0;

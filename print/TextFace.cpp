@@ -221,11 +221,11 @@ const TextFace::Dots &TextFace::DotsOf(char c) const
         static const Dots none;
         return none;
     }
-    std::optional<Dots> &glyph = glyphs_[static_cast<std::size_t>(c - ocrb::FIRST)];
+    std::unique_ptr<Dots> &glyph = glyphs_[static_cast<std::size_t>(c - ocrb::FIRST)];
     if (glyph) {
         return *glyph;
     }
-    glyph = Dots();
+    glyph = std::make_unique<Dots>();
     const MonoBitmap bits = Rendering(c);
     for (int row = 0; row < bits.rows; ++row) {
         for (int x = 0; x < bits.width;) {

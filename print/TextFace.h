@@ -8,7 +8,7 @@
 #include "print/OcrBOutlines.h"
 
 #include <array>
-#include <optional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -78,7 +78,8 @@ private:
     int pixelSize_;
     // Dots per font unit.
     double scale_;
-    mutable std::array<std::optional<Dots>, ocrb::CHARACTERS> glyphs_;
+    // Made on first use: a vector file asks the face for widths and outlines alone.
+    mutable std::array<std::unique_ptr<Dots>, ocrb::CHARACTERS> glyphs_;
 };
 
 } // namespace barcode::print

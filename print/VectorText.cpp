@@ -4,36 +4,65 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
 namespace barcode::print {
 
+namespace {
+
+// value × 100 rounded half away from zero, as std::llround rounds it, without a call into the maths library for each
+// of a file's thousands of numbers. Below 2^52 in magnitude the fraction left after cutting towards zero is exact.
+long long Hundredths(double value)
+{
+    const double scaled = value * 100;
+    if (!(std::fabs(scaled) < 0x1p52)) {
+        return std::llround(scaled);
+    }
+    const auto whole = static_cast<long long>(scaled);
+    const double fraction = scaled - static_cast<double>(whole);
+    return fraction >= 0.5 ? whole + 1 : fraction <= -0.5 ? whole - 1 : whole;
+}
+
+} // namespace
+
 void AppendNumber(std::string &out, double value)
 {
-    const long long hundredths = std::llround(value * 100);
+    // The digits of 0 to 99 in pairs, written two at a time from the right.
+    static constexpr char PAIRS[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                    "8081828384858687888990919293949596979899";
+    const long long hundredths = Hundredths(value);
     unsigned long long magnitude = hundredths < 0 ? 0ULL - static_cast<unsigned long long>(hundredths)
                                                   : static_cast<unsigned long long>(hundredths);
     char digits[24];
     char *end = digits + sizeof digits;
     char *at = end;
-    const auto fraction = static_cast<int>(magnitude % 100);
-    if (fraction % 10 != 0) {
-        *--at = static_cast<char>('0' + fraction % 10);
-    }
+    const auto fraction = static_cast<unsigned>(magnitude % 100);
     if (fraction != 0) {
+        if (fraction % 10 != 0) {
+            *--at = static_cast<char>('0' + fraction % 10);
+        }
         *--at = static_cast<char>('0' + fraction / 10);
         *--at = '.';
     }
     magnitude /= 100;
-    do {
-        *--at = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
+    while (magnitude >= 100) {
+        at -= 2;
+        std::memcpy(at, PAIRS + 2 * (magnitude % 100), 2);
+        magnitude /= 100;
+    }
+    if (magnitude >= 10) {
+        at -= 2;
+        std::memcpy(at, PAIRS + 2 * magnitude, 2);
+    } else {
+        *--at = static_cast<char>('0' + magnitude);
+    }
     if (hundredths < 0) {
         *--at = '-';
     }
-    out.append(at, end);
+    out.append(at, static_cast<std::size_t>(end - at));
 }
 
 std::string Number(double value)
