@@ -1,8 +1,9 @@
 // Makes the two files of the web build from their parts:
-//   barcode-test.mjs   the module's loader, the WebAssembly module and the faces (OCR-B, IPA Gothic) gzipped and in
-//                      base64, and the JavaScript interface (web/module/api.mjs): one ES module that needs nothing else
+//   barcode-test.mjs   the module's loader, the WebAssembly module (the symbols' OCR-B compiled in) and the labels'
+//                      face (IPA Gothic) gzipped and in base64, and the JavaScript interface (web/module/api.mjs): one
+//                      ES module that needs nothing else
 //   barcode-test.html  web/page/index.html with its style sheet inline, one script holding the module above (its
-//                      loader, the WebAssembly module, OCR-B and the interface, less the export line) followed by
+//                      loader, the WebAssembly module and the interface, less the export line) followed by
 //                      page.js; then IPA Gothic's bytes as the text of an element that no script engine parses, read
 //                      on the first sheet of labels: one page that works from file:// with no network
 //
@@ -15,7 +16,6 @@ import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
 
 const here = dirname(fileURLToPath(import.meta.url));
-const OCRB_FACE = "/usr/share/fonts/opentype/ocr-b/OCRB.otf";
 const GOTHIC_FACE = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 const EXPORT_LINE = "export default BarcodeTest;";
 const STYLE_SLOT = '<style data-inline="page.css"></style>';
@@ -113,11 +113,7 @@ if (!api.trimEnd().endsWith(`\n${EXPORT_LINE}`)) {
 mkdirSync(packs, { recursive: true });
 const loader = read(loaderPath, "utf8");
 const code = `${loader}\n${api.slice(0, api.lastIndexOf(EXPORT_LINE))}${read(join(pageDir, "page.js"), "utf8")}`;
-const [wasm, ocrb, gothic] = await Promise.all([
-    packed("PACKED_WASM", read(wasmPath)),
-    packed("PACKED_OCRB", read(OCRB_FACE)),
-    base64(read(GOTHIC_FACE)),
-]);
+const [wasm, gothic] = await Promise.all([packed("PACKED_WASM", read(wasmPath)), base64(read(GOTHIC_FACE))]);
 const licenceText = read(join(pageDir, "licences.txt"), "utf8");
 if (licenceText.includes("*/")) {
     fail("web/page/licences.txt holds */");
@@ -125,7 +121,7 @@ if (licenceText.includes("*/")) {
 const module =
     "// barcode-test.mjs: the barcode toolkit as WebAssembly, with its faces. Made by web/assemble.mjs.\n" +
     `/*\n${licenceText}*/\n` +
-    `${loader}\n${wasm}${ocrb}const PACKED_GOTHIC = "${gothic}";\n${api}`;
+    `${loader}\n${wasm}const PACKED_GOTHIC = "${gothic}";\n${api}`;
 write(join(outDir, "barcode-test.mjs"), module);
 
 // The page's code runs as a classic script, where the parser meets it: a module script would wait for the whole
@@ -139,7 +135,7 @@ if (/<\/script/i.test(code)) {
     fail("the page's code holds a closing script tag");
 }
 const scripts =
-    `<script>\n"use strict";\n${wasm}${ocrb}${GOTHIC_GETTER}{\n${code}}\n</script>\n` +
+    `<script>\n"use strict";\n${wasm}${GOTHIC_GETTER}{\n${code}}\n</script>\n` +
     `<script type="text/plain" id="${GOTHIC_ELEMENT}">${gothic}</script>`;
 let page = read(join(pageDir, "index.html"), "utf8");
 page = slot(page, STYLE_SLOT, `<style>\n${css}</style>`);

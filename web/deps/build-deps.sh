@@ -97,10 +97,10 @@ done
 emar rcs "$out/lib/libz.a" "$work/zlib"/*.o
 cp "$zlib_src/zlib.h" "$zlib_src/zconf.h" "$out/include/"
 
-# FreeType: the modules the print library uses, OpenType CFF and TrueType outlines with the PostScript names and
-# parsers CFF needs, and the monochrome rasteriser of OCR-B's unhinted bitmaps (print/TextFace.cpp); no hinter, no
-# smooth rasteriser. The print library reads IPA Gothic's outlines unscaled (print/JapaneseFace.cpp) and renders
-# OCR-B unhinted, both through their Unicode charmaps (formats 4 and 12), so the options that serve nothing else are
+# FreeType: the modules the build uses, OpenType CFF and TrueType outlines with the PostScript names and parsers CFF
+# needs; no hinter and no rasteriser. The print library reads IPA Gothic's outlines unscaled (print/JapaneseFace.cpp),
+# and the build reads OCR-B's to compile them in (print/MakeOcrBOutlines.cpp), both unscaled through their Unicode
+# charmaps (formats 4 and 12), so the options that serve nothing else are
 # turned off: the TrueType bytecode interpreter, font variations, embedded bitmaps and colour glyphs, Mac and BDF
 # fonts, AFM files, compressed fonts, the Adobe glyph list, incremental loading and the less common charmaps.
 cp "$here/ftmodule.h" "$work/freetype/freetype/config/ftmodule.h"
@@ -130,7 +130,7 @@ done
 ft_flags=("${cflags[@]}" -DFT2_BUILD_LIBRARY "-DFT_CONFIG_MODULES_H=<freetype/config/ftmodule.h>"
     "-DFT_CONFIG_OPTIONS_H=<freetype/config/ftoption.h>" -I"$work/freetype" -I"$freetype_src/include")
 for c in base/ftsystem base/ftinit base/ftdebug base/ftbase base/ftbitmap base/ftglyph base/ftmm \
-    sfnt/sfnt truetype/truetype cff/cff psnames/psnames psaux/psaux raster/raster; do
+    sfnt/sfnt truetype/truetype cff/cff psnames/psnames psaux/psaux; do
     emcc "${ft_flags[@]}" -c "$freetype_src/src/$c.c" -o "$work/freetype/$(basename "$c").o"
 done
 emar rcs "$out/lib/libfreetype.a" "$work/freetype"/*.o

@@ -1,10 +1,9 @@
 // The JavaScript interface of barcode-test.mjs (web/barcode-test.d.ts) over the WebAssembly module: symbols through
 // the C interface's bt_* functions, address lists and label sheets through the web boundary (web/*.cpp), which reads
 // them as barcode-encode --addresses does. The assembler puts this file after the module's loader
-// (BarcodeTestWasm) and the packed bytes (PACKED_WASM, PACKED_OCRB, PACKED_GOTHIC: gzip, then base64).
+// (BarcodeTestWasm) and the packed bytes (PACKED_WASM, PACKED_GOTHIC: gzip, then base64).
 
 const KINDS = Object.freeze(["ean", "code39", "code128", "nw7", "itf", "customer", "gs1-128", "payment", "itf14"]);
-const OCRB_FOLDER = "/usr/share/fonts/opentype/ocr-b";
 const GOTHIC_FOLDER = "/usr/share/fonts/opentype/ipafont-gothic";
 // The folder the tool runs in, and the names its messages give the list and the sheet.
 const WORK_FOLDER = "/tmp";
@@ -83,11 +82,8 @@ async function BarcodeTest() {
         print: () => {},
         printErr: () => {},
     });
-    const ocrb = await unpack(PACKED_OCRB);
     await instantiated;
     const wasm = await loaded;
-    wasm.FS.mkdirTree(OCRB_FOLDER);
-    wasm.FS.writeFile(`${OCRB_FOLDER}/OCRB.otf`, ocrb);
     wasm.FS.chdir(WORK_FOLDER);
     const encoder = new TextEncoder();
     const decoder = new TextDecoder();
