@@ -13,9 +13,9 @@ namespace barcode::print {
 namespace {
 
 #if BARCODE_FONT_CONFIGURATION
-// The font configuration's calls, from its library loaded when it is first needed: OCR-B is nearly always where its
-// package puts it, and a program that writes one symbol would otherwise spend a good part of its time loading the
-// configuration library and its XML parser for nothing.
+// The font configuration's calls, from its library loaded when it is first needed: a face is nearly always where its
+// package puts it, and a program would otherwise spend a good part of its time loading the configuration library and
+// its XML parser for nothing.
 class FontConfiguration
 {
 public:

@@ -1,6 +1,6 @@
-// The faces the library draws text in, read from their files with FreeType alone: OCR-B under the symbols, a
-// Japanese face on address labels. A face is asked of the font configuration only when it is not where its Debian
-// package puts it.
+// The faces read from their files with FreeType alone: the Japanese face of address labels, and OCR-B when the build
+// compiles its outlines into the library (MakeOcrBOutlines). A face is asked of the font configuration only when it
+// is not where its Debian package puts it.
 #pragma once
 
 #include "print/print.h"
