@@ -6,6 +6,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync, createReadStream, exi
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { dirname, extname, join, resolve, sep } from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { chromium } from "playwright-core";
 
@@ -123,9 +124,23 @@ export async function openPage(context, url) {
     return { page, requests, outside, errors };
 }
 
+// Blink drops a frame's download, with no event and no error, when ten others have begun in the second before it
+// (LocalFrame's burst limit; no switch, feature or setting lifts it), and the tests click the page's buttons faster
+// than that. So a page's downloads are paced as a user's would be: one waits until a little more than a second has
+// passed since the tenth before it began. The times are taken once Chromium has announced each download, never earlier
+// than it counted it.
+const burstDownloads = 10;
+const burstMilliseconds = 1100;
+const downloadTimes = new WeakMap();
+
 // Clicks a button that downloads and gives the file's name and bytes.
 export async function download(page, selector, trigger = () => page.click(selector)) {
+    const times = downloadTimes.get(page) ?? [];
+    downloadTimes.set(page, times);
+    if (times.length === burstDownloads) await sleep(Math.max(0, times[0] + burstMilliseconds - performance.now()));
     const [file] = await Promise.all([page.waitForEvent("download"), trigger()]);
+    times.push(performance.now());
+    if (times.length > burstDownloads) times.shift();
     const path = await file.path();
     return { name: file.suggestedFilename(), bytes: readFileSync(path) };
 }
