@@ -145,7 +145,8 @@ public:
 
 private:
     // Always the width of two characters, whatever the byte writes: what lies beyond its own characters is written
-    // over by the next byte or by the check character and stop, which are two characters themselves.
+    // over by the next byte or by the check character and stop, two characters themselves, which also leave the room
+    // for it at the end of the longest symbol.
     void Put(const ByteCharacters &characters)
     {
         std::memcpy(out_, characters.elements.data(), characters.elements.size());
