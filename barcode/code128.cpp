@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 namespace barcode {
@@ -113,20 +114,23 @@ constexpr bool AllSymbolCharacterPatterns()
 }
 static_assert(AllSymbolCharacterPatterns(), "a Code 128 pattern breaks the width or parity rule");
 
-// Sets A and B hold the characters 32 and up as value = code - 32; set C holds the digit pairs "00" to "99".
-int FindCharacterValue(CodeSet codeSet, std::string_view token)
+// Sets A and B hold the characters 32 and up as value = code - 32; set C holds none of one byte.
+int FindSingleByteValue(CodeSet codeSet, char c)
 {
     if (codeSet == CodeSet::C) {
-        const bool isPair =
-            token.size() == 2 && token[0] >= '0' && token[0] <= '9' && token[1] >= '0' && token[1] <= '9';
-        return isPair ? (token[0] - '0') * 10 + (token[1] - '0') : -1;
-    }
-    if (token.size() != 1) {
         return -1;
     }
-    const int value = static_cast<unsigned char>(token[0]) - 32;
+    const int value = static_cast<unsigned char>(c) - 32;
     const int lastValue = codeSet == CodeSet::A ? FIRST_CONTROL_VALUE - 1 : DEL_VALUE - 1;
     return value >= 0 && value <= lastValue ? value : -1;
+}
+
+// Set C holds the digit pairs "00" to "99"; sets A and B no character of two bytes.
+int FindPairValue(CodeSet codeSet, std::string_view token)
+{
+    const bool isPair = codeSet == CodeSet::C && token.size() == 2 && token[0] >= '0' && token[0] <= '9' &&
+                        token[1] >= '0' && token[1] <= '9';
+    return isPair ? (token[0] - '0') * 10 + (token[1] - '0') : -1;
 }
 
 // The names between the characters and the function characters: control names in set A, "DEL" in set B.
@@ -157,9 +161,13 @@ int FindFunctionValue(CodeSet codeSet, std::string_view token)
 }
 
 // The value whose entry in codeSet's column equals token exactly, searched from value 0 upward; -1 if none.
+// Every entry of one byte is a character of set A or B, so most tokens need no search of the names.
 int FindCode128Value(CodeSet codeSet, std::string_view token)
 {
-    for (const auto find : {FindCharacterValue, FindControlValue, FindFunctionValue}) {
+    if (token.size() == 1) {
+        return FindSingleByteValue(codeSet, token[0]);
+    }
+    for (const auto find : {FindPairValue, FindControlValue, FindFunctionValue}) {
         if (const int value = find(codeSet, token); value >= 0) {
             return value;
         }
@@ -221,9 +229,13 @@ struct CodeSets
     std::optional<CodeSet> saved; // set by "SHIFT" for the one token that follows it
 };
 
-// A code-set change right after "SHIFT" keeps the saved set for one more token.
+// A code-set change right after "SHIFT" keeps the saved set for one more token. The names are longer than one byte,
+// so a character's token goes straight back to the saved set.
 CodeSets NextCodeSets(CodeSets sets, std::string_view token)
 {
+    if (token.size() == 1) {
+        return {sets.saved.value_or(sets.current), std::nullopt};
+    }
     if (token == "SHIFT") {
         return {sets.current == CodeSet::A ? CodeSet::B : CodeSet::A, sets.current};
     }
@@ -283,11 +295,31 @@ void AppendCharacter(std::string &text, int value, CodeSet codeSet)
     text += static_cast<char>(isControl ? value - FIRST_CONTROL_VALUE : value + 32);
 }
 
-// Code 128 check sum, reduced mod 103 as it grows so that it stays exact for a data text of any length.
-int AddToCheckSum(int sum, int value, std::size_t position)
+// Code 128 check sum modulo 103, exact for a data text of any length. The weight is the symbol character's position,
+// kept modulo 103 as it counts up. The sum grows unreduced and is reduced only when it nears its type's limit, so
+// the division stays out of the step from one character to the next.
+class CheckSum
 {
-    return (sum + value * static_cast<int>(position % CHECK_MODULUS)) % CHECK_MODULUS;
-}
+public:
+    explicit CheckSum(int startValue) : sum_(static_cast<std::uint32_t>(startValue)) {}
+
+    void Add(int value)
+    {
+        weight_ = weight_ + 1 == CHECK_MODULUS ? 0 : weight_ + 1;
+        sum_ += static_cast<std::uint32_t>(value * weight_);
+        if (sum_ >= REDUCE_AT) {
+            sum_ %= CHECK_MODULUS;
+        }
+    }
+
+    int value() const { return static_cast<int>(sum_ % CHECK_MODULUS); }
+
+private:
+    // Far below the type's limit, however many characters are added before the next reduction.
+    static constexpr std::uint32_t REDUCE_AT = std::uint32_t{1} << 31;
+    std::uint32_t sum_;
+    int weight_ = 0;
+};
 
 } // namespace
 
@@ -302,22 +334,21 @@ std::string EncodeCode128(std::string_view data, char start)
     // reading: the string is sized for it once, written in place and cut to what was written.
     std::string out(CHARACTER_LENGTH * (data.size() + 2) + STOP_PATTERN.size(), '0');
     char *end = PutPattern<CHARACTER_LENGTH>(out.data(), START_PATTERNS[startIndex]);
-    int sum = (START_A_VALUE + static_cast<int>(startIndex)) % CHECK_MODULUS;
+    CheckSum sum(START_A_VALUE + static_cast<int>(startIndex));
     CodeSets sets{*startSet, std::nullopt};
     std::string upperName;
-    std::size_t position = 0;
     for (std::size_t pos = 0; pos < data.size();) {
         const Token token = ReadToken(data, pos, upperName);
         const int value = FindCode128Value(sets.current, token.text);
         if (value < 0) {
             return {};
         }
-        sum = AddToCheckSum(sum, value, ++position);
+        sum.Add(value);
         end = PutPattern<CHARACTER_LENGTH>(end, PATTERNS[value]);
         sets = NextCodeSets(sets, token.text);
         pos += token.consumed;
     }
-    end = PutPattern<CHARACTER_LENGTH>(end, PATTERNS[sum]);
+    end = PutPattern<CHARACTER_LENGTH>(end, PATTERNS[sum.value()]);
     end = PutPattern<STOP_PATTERN.size()>(end, STOP_PATTERN);
     out.resize(static_cast<std::size_t>(end - out.data()));
     return out;

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -55,84 +57,128 @@ constexpr std::size_t FULL_LENGTH = 6 * (DATA_POSITIONS + 3);
 // The window pads the text with blanks; a shorter text reads as if it had been padded.
 constexpr char PAD = ' ';
 
-std::string_view PatternOf(int value)
-{
-    return value < CC1 ? DIGIT_PATTERNS[value] : CONTROL_PATTERNS[value - CC1];
-}
-
 constexpr std::size_t PATTERN_LENGTH = 6;
 static_assert(AllOfLength(DIGIT_PATTERNS, PATTERN_LENGTH) && AllOfLength(CONTROL_PATTERNS, PATTERN_LENGTH));
 static_assert(START.size() == PATTERN_LENGTH && STOP.size() == PATTERN_LENGTH);
 
-// The symbol as it grows: its elements, the sum of the data values for the check character, positions used.
-// The elements are built in a buffer of the longest symbol's size, so the result is allocated once, at its length.
-struct Symbol
+// Every symbol character by its value, 0 to 18.
+constexpr std::string_view PatternOf(int value)
 {
-    std::array<char, FULL_LENGTH> elements;
-    std::size_t length = 0;
-    int sum = 0;
+    return value < CC1 ? DIGIT_PATTERNS[value] : CONTROL_PATTERNS[value - CC1];
+}
+
+// What one byte of the data text writes: the elements of its symbol characters, how many there are and the sum of
+// their values. A letter is two, a control code naming its group of ten and a digit naming it within the group;
+// bytes without a symbol character (lower case, other signs, control bytes, 128 and above) write nothing.
+struct ByteCharacters
+{
+    std::array<char, 2 * PATTERN_LENGTH> elements{};
     int count = 0;
-
-    Symbol() { Append(START); }
-
-    void Append(std::string_view pattern)
-    {
-        PutPattern<PATTERN_LENGTH>(elements.data() + length, pattern);
-        length += PATTERN_LENGTH;
-    }
-
-    void Put(int value)
-    {
-        Append(PatternOf(value));
-        sum += value;
-        ++count;
-    }
+    int sum = 0;
 };
 
-// A letter is a control code naming its group of ten and a digit naming it within the group. With a single
-// position left it no longer fits, and a blank stands in its place.
-void PutLetter(Symbol &symbol, int offset)
+constexpr ByteCharacters CharactersOf(std::initializer_list<int> values)
 {
-    if (symbol.count + 2 > DATA_POSITIONS) {
-        symbol.Put(CC4);
-        return;
+    ByteCharacters characters;
+    for (const int value : values) {
+        const std::string_view pattern = PatternOf(value);
+        for (std::size_t i = 0; i < PATTERN_LENGTH; ++i) {
+            characters.elements[PATTERN_LENGTH * static_cast<std::size_t>(characters.count) + i] = pattern[i];
+        }
+        ++characters.count;
+        characters.sum += value;
     }
-    symbol.Put(CC1 + offset / 10);
-    symbol.Put(offset % 10);
+    return characters;
 }
 
-// Bytes without a symbol character (lower case, other signs, control bytes, 128 and above) write nothing.
-void PutByte(Symbol &symbol, char c)
+constexpr ByteCharacters CharactersOf(char c)
 {
     if (c >= '0' && c <= '9') {
-        symbol.Put(c - '0');
-    } else if (c == '-') {
-        symbol.Put(HYPHEN);
-    } else if (c == ' ') {
-        symbol.Put(CC4);
-    } else if (c >= 'A' && c <= 'Z') {
-        PutLetter(symbol, c - 'A');
+        return CharactersOf({c - '0'});
     }
+    if (c == '-') {
+        return CharactersOf({HYPHEN});
+    }
+    if (c == ' ') {
+        return CharactersOf({CC4});
+    }
+    if (c >= 'A' && c <= 'Z') {
+        return CharactersOf({CC1 + (c - 'A') / 10, (c - 'A') % 10});
+    }
+    return {};
 }
 
-int CheckValue(int sum)
+// Every byte's characters worked out once, so that reading a byte is one look-up and one copy.
+constexpr std::array<ByteCharacters, 256> CharactersOfEveryByte()
 {
-    const int remainder = sum % CHECK_MODULUS;
-    return remainder == 0 ? 0 : CHECK_MODULUS - remainder;
+    std::array<ByteCharacters, 256> table{};
+    for (std::size_t byte = 0; byte < table.size(); ++byte) {
+        table[byte] = CharactersOf(static_cast<char>(byte));
+    }
+    return table;
 }
+constexpr std::array<ByteCharacters, 256> BYTE_CHARACTERS = CharactersOfEveryByte();
+constexpr ByteCharacters BLANK = CharactersOf({CC4});
+
+// The symbol as it grows, written in place: the next element, the sum of the data values for the check character,
+// positions used.
+class Symbol
+{
+public:
+    explicit Symbol(char *out) : out_(PutPattern<PATTERN_LENGTH>(out, START)) {}
+
+    int count() const { return count_; }
+
+    // With a single position left a letter no longer fits, and a blank stands in its place.
+    void PutByte(char c)
+    {
+        const ByteCharacters &byte = BYTE_CHARACTERS[static_cast<unsigned char>(c)];
+        Put(byte.count == 2 && count_ + 2 > DATA_POSITIONS ? BLANK : byte);
+    }
+
+    // The check character and the stop; the place after them.
+    char *Finish()
+    {
+        out_ = PutPattern<PATTERN_LENGTH>(out_, PatternOf(CheckValue()));
+        return PutPattern<PATTERN_LENGTH>(out_, STOP);
+    }
+
+private:
+    // Always the width of two characters, whatever the byte writes: what lies beyond its own characters is written
+    // over by the next byte or by the check character and stop, two characters themselves, which also leave the room
+    // for it at the end of the longest symbol.
+    void Put(const ByteCharacters &characters)
+    {
+        std::memcpy(out_, characters.elements.data(), characters.elements.size());
+        out_ += PATTERN_LENGTH * static_cast<std::size_t>(characters.count);
+        sum_ += characters.sum;
+        count_ += characters.count;
+    }
+
+    int CheckValue() const
+    {
+        const int remainder = sum_ % CHECK_MODULUS;
+        return remainder == 0 ? 0 : CHECK_MODULUS - remainder;
+    }
+
+    char *out_;
+    int sum_ = 0;
+    int count_ = 0;
+};
 
 } // namespace
 
 std::string EncodeCustomer(std::string_view data)
 {
-    Symbol symbol;
+    // Sized once for the longest symbol, written in place and cut to what was written.
+    std::string result(FULL_LENGTH, '0');
+    Symbol symbol(result.data());
     // A skipped byte still counts as read, so fewer than 20 positions may be written.
-    for (std::size_t i = 0; i < BYTES_READ && symbol.count < DATA_POSITIONS; ++i) {
-        PutByte(symbol, i < data.size() ? data[i] : PAD);
+    for (std::size_t i = 0; i < BYTES_READ && symbol.count() < DATA_POSITIONS; ++i) {
+        symbol.PutByte(i < data.size() ? data[i] : PAD);
     }
-    symbol.Append(PatternOf(CheckValue(symbol.sum)));
-    symbol.Append(STOP);
-    return std::string(symbol.elements.data(), symbol.length);
+    result.resize(static_cast<std::size_t>(symbol.Finish() - result.data()));
+    return result;
 }
 
 } // namespace barcode

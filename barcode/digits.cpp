@@ -100,16 +100,25 @@ int ReadZeroDigit(char c)
     return c - '0';
 }
 
-// One pass without a branch per character sums the weights and notes whether every character is a digit; only a
-// text with a non-digit is walked again, from the right, to raise the error for the rightmost one.
+// The weights 3 and 1 alternate from the last character, so the text is read from the right two characters at a
+// time, each pair weighed 3 and 1, and every character is checked for a digit in the same pass without a branch of
+// its own. Only a text with a non-digit is walked again, from the right, to raise the error for the rightmost one.
 int Mod10CheckValue(std::string_view s)
 {
+    const auto digitOf = [](char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'}; };
     bool allDigits = true;
     std::uint64_t sum = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const unsigned digit = static_cast<unsigned char>(s[i]) - unsigned{'0'};
-        allDigits = allDigits && digit <= 9;
-        sum += (s.size() - i) % 2 == 1 ? 3 * digit : digit;
+    std::size_t i = s.size();
+    for (; i >= 2; i -= 2) {
+        const unsigned heavy = digitOf(s[i - 1]);
+        const unsigned light = digitOf(s[i - 2]);
+        allDigits &= (heavy <= 9) & (light <= 9);
+        sum += 3 * heavy + light;
+    }
+    if (i == 1) {
+        const unsigned heavy = digitOf(s[0]);
+        allDigits &= heavy <= 9;
+        sum += 3 * heavy;
     }
     if (!allDigits) {
         for (auto it = s.rbegin(); it != s.rend(); ++it) {

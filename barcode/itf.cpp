@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 namespace barcode {
 namespace {
@@ -46,41 +47,59 @@ constexpr std::size_t ELEMENTS_PER_DIGIT = 5;
 constexpr std::size_t PAIR_LENGTH = 2 * ELEMENTS_PER_DIGIT;
 static_assert(AllOfLength(BARS, ELEMENTS_PER_DIGIT) && AllOfLength(SPACES, ELEMENTS_PER_DIGIT));
 
-// Reads the first digit before the second, so a bad pair names its first non-digit.
+// The elements of every pair "first second" at index 10 * first + second: the first digit's bars and the second
+// digit's spaces taken in turn. Interleaved once at compile time, so that a pair costs one look-up and one copy.
+using PairPatterns = std::array<std::array<char, PAIR_LENGTH>, 100>;
+constexpr PairPatterns InterleaveAllPairs()
+{
+    PairPatterns pairs{};
+    for (std::size_t first = 0; first < DIGITS.size(); ++first) {
+        for (std::size_t second = 0; second < DIGITS.size(); ++second) {
+            for (std::size_t i = 0; i < ELEMENTS_PER_DIGIT; ++i) {
+                pairs[10 * first + second][2 * i] = BARS[first][i];
+                pairs[10 * first + second][2 * i + 1] = SPACES[second][i];
+            }
+        }
+    }
+    return pairs;
+}
+constexpr PairPatterns PAIRS = InterleaveAllPairs();
+
+// A bad pair names its first non-digit: one of the two is not a digit, so reading them in turn throws for it.
 char *PutPair(char *out, char first, char second)
 {
-    const std::string_view bars = BARS[ReadZeroDigit(first)];
-    const std::string_view spaces = SPACES[ReadZeroDigit(second)];
-    for (std::size_t i = 0; i < ELEMENTS_PER_DIGIT; ++i) {
-        *out++ = bars[i];
-        *out++ = spaces[i];
+    const unsigned high = static_cast<unsigned char>(first) - unsigned{'0'};
+    const unsigned low = static_cast<unsigned char>(second) - unsigned{'0'};
+    if (high > 9 || low > 9) {
+        ReadZeroDigit(first);
+        ReadZeroDigit(second);
     }
-    return out;
-}
-
-// The check digit joins the digits before they are paired. An unpaired last character is neither read nor
-// encoded, so after an even number of data digits the check digit is computed and then left out.
-std::string EncodeItfCore(std::string_view data, bool check)
-{
-    // Without the check digit the data text is paired as it is, with no copy.
-    const std::string checked = check ? Mod10CheckDigit(data) : std::string();
-    const std::string_view digits = check ? std::string_view(checked) : data;
-    const std::size_t pairs = digits.size() / 2;
-    // Sized once, then every pattern written in place.
-    std::string result(START.size() + PAIR_LENGTH * pairs + STOP.size(), '0');
-    char *out = PutPattern<START.size()>(result.data(), START);
-    for (std::size_t k = 0; k < pairs; ++k) {
-        out = PutPair(out, digits[2 * k], digits[2 * k + 1]);
-    }
-    PutPattern<STOP.size()>(out, STOP);
-    return result;
+    std::memcpy(out, PAIRS[10 * high + low].data(), PAIR_LENGTH);
+    return out + PAIR_LENGTH;
 }
 
 } // namespace
 
+// The check digit joins the digits before they are paired, as if appended to the text; it is computed first, so a
+// non-digit is named as the check reads the text. An unpaired last character is neither read nor encoded, so after
+// an even number of data digits the check digit is computed and then left out.
 std::string EncodeItf(std::string_view data, bool check)
 {
-    return EncodeItfCore(data, check);
+    const char checkDigit = check ? static_cast<char>('0' + Mod10CheckValue(data)) : '0';
+    const std::size_t dataPairs = data.size() / 2;
+    const bool checkPaired = check && data.size() % 2 == 1;
+    const std::size_t pairs = dataPairs + (checkPaired ? 1 : 0);
+    // Sized once, then every pattern written in place.
+    std::string result(START.size() + PAIR_LENGTH * pairs + STOP.size(), '0');
+    char *out = PutPattern<START.size()>(result.data(), START);
+    for (std::size_t k = 0; k < dataPairs; ++k) {
+        out = PutPair(out, data[2 * k], data[2 * k + 1]);
+    }
+    if (checkPaired) {
+        out = PutPair(out, data.back(), checkDigit);
+    }
+    PutPattern<STOP.size()>(out, STOP);
+    return result;
 }
 
 } // namespace barcode

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -117,11 +118,34 @@ constexpr std::size_t DIGIT_MODULES = 7;
 static_assert(AllOfLength(L_PATTERNS, DIGIT_MODULES) && AllOfLength(G_PATTERNS, DIGIT_MODULES) &&
               AllOfLength(R_PATTERNS, DIGIT_MODULES));
 
+// A number set's patterns held in place, one 8-byte row each, so that a digit is written by one 8-byte copy: the
+// row's last byte is written over by what follows the digit, a digit or a guard.
+using DigitRows = std::array<std::array<char, DIGIT_MODULES + 1>, 10>;
+constexpr DigitRows RowsOf(const std::array<std::string_view, 10> &patterns)
+{
+    DigitRows rows{};
+    for (std::size_t d = 0; d < rows.size(); ++d) {
+        for (std::size_t i = 0; i < DIGIT_MODULES; ++i) {
+            rows[d][i] = patterns[d][i];
+        }
+    }
+    return rows;
+}
+constexpr DigitRows L_ROWS = RowsOf(L_PATTERNS);
+constexpr DigitRows G_ROWS = RowsOf(G_PATTERNS);
+constexpr DigitRows R_ROWS = RowsOf(R_PATTERNS);
+
+char *PutDigit(char *out, const DigitRows &numberSet, std::size_t digit)
+{
+    std::memcpy(out, numberSet[digit].data(), numberSet[digit].size());
+    return out + DIGIT_MODULES;
+}
+
 // Digits first to last - 1 of number in the right half's number set.
 char *PutRightHalf(char *out, const Number &number, std::size_t first)
 {
     for (std::size_t k = first; k < number.size(); ++k) {
-        out = PutPattern<DIGIT_MODULES>(out, R_PATTERNS[number[k]]);
+        out = PutDigit(out, R_ROWS, number[k]);
     }
     return out;
 }
@@ -132,7 +156,7 @@ std::string Ean8(const Number &number)
     std::string result(EAN8_LENGTH, '0');
     char *out = PutPattern<START_GUARD.size()>(result.data(), START_GUARD);
     for (std::size_t k = 0; k < 4; ++k) {
-        out = PutPattern<DIGIT_MODULES>(out, L_PATTERNS[number[k]]);
+        out = PutDigit(out, L_ROWS, number[k]);
     }
     out = PutPattern<CENTRE_GUARD.size()>(out, CENTRE_GUARD);
     out = PutRightHalf(out, number, 4);
@@ -147,8 +171,7 @@ std::string Ean13(const Number &number)
     std::string result(EAN13_LENGTH, '0');
     char *out = PutPattern<START_GUARD.size()>(result.data(), START_GUARD);
     for (std::size_t k = 1; k <= parity.size(); ++k) {
-        const auto &numberSet = parity[k - 1] == '1' ? L_PATTERNS : G_PATTERNS;
-        out = PutPattern<DIGIT_MODULES>(out, numberSet[number[k]]);
+        out = PutDigit(out, parity[k - 1] == '1' ? L_ROWS : G_ROWS, number[k]);
     }
     out = PutPattern<CENTRE_GUARD.size()>(out, CENTRE_GUARD);
     out = PutRightHalf(out, number, parity.size() + 1);

@@ -404,10 +404,11 @@ int CheckOfSetBText(std::string_view data)
 }
 
 // The weighted sum of a long run of '~' (value 94) passes 2^31 - 1 from 6760 characters on; the check the encoder
-// writes, read back through the written table, must still be the sum's remainder.
+// writes, read back through the written table, must still be the sum's remainder. A million of them pass 2^32 even
+// with every weight taken modulo 103, so a sum kept in 32 bits and never reduced would come out wrong.
 TEST(EncodeCode128, CheckStaysExactPastThirtyOneBits)
 {
-    for (const std::size_t count : {6760u, 6761u, 70000u}) {
+    for (const std::size_t count : {6760u, 6761u, 70000u, 1000000u}) {
         SCOPED_TRACE(count);
         const std::string data(count, '~');
         const std::uint64_t sum = 104 + 94ull * count * (count + 1) / 2;
