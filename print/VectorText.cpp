@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -89,22 +90,24 @@ void AppendPath(std::string &out, const std::vector<PathStep> &outline, const Pa
     }
 }
 
-std::string Precise(double value)
+// printf's "%.9g", which to_chars gives digit for digit without printf's cost: it is the same conversion.
+char *WritePrecise(char *at, double value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", value);
-    return text;
+    constexpr int DIGITS = 9;
+    return std::to_chars(at, at + PRECISE_CHARS, value, std::chars_format::general, DIGITS).ptr;
 }
 
-// A symbol's drawing is a few thousand bytes of text and a page of labels some tens of thousands: a window of
-// 16 KiB holds most of either, a smaller one than zlib's default costs less to set up, and the fastest level
-// compresses such text nearly as well as the best.
-std::string Deflated(const std::string &data)
+std::string Precise(double value)
 {
-    constexpr int WINDOW_BITS = 14;
-    constexpr int MEMORY_LEVEL = 6;
+    char text[PRECISE_CHARS];
+    return std::string(text, WritePrecise(text, value));
+}
+
+std::string Deflated(const std::string &data, const DeflateSettings &settings)
+{
     z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, WINDOW_BITS, MEMORY_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK) {
+    if (deflateInit2(&stream, settings.level, Z_DEFLATED, settings.windowBits, settings.memoryLevel,
+                     Z_DEFAULT_STRATEGY) != Z_OK) {
         throw std::runtime_error("the PDF page could not be compressed");
     }
     std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
@@ -141,9 +144,9 @@ int PdfObjects::Add(std::string body)
     return number;
 }
 
-std::string PdfObjects::Stream(const std::string &operators, const std::string &extra)
+std::string PdfObjects::Stream(const std::string &operators, const std::string &extra, const DeflateSettings &settings)
 {
-    const std::string content = Deflated(operators);
+    const std::string content = Deflated(operators, settings);
     return "<< /Length " + std::to_string(content.size()) + " /Filter /FlateDecode" + extra + " >>\nstream\n" +
            content + "\nendstream";
 }
@@ -168,9 +171,12 @@ int PdfObjectWriter::Reserve()
 void PdfObjectWriter::Set(int number, std::string_view body)
 {
     offsets_.at(static_cast<std::size_t>(number - 1)) = written_;
-    Write(std::to_string(number) + " 0 obj\n");
-    Write(body);
-    Write("\nendobj\n");
+    // The object goes to the sink in one piece: a sink that writes each piece to a file makes one write of it.
+    object_ = std::to_string(number);
+    object_ += " 0 obj\n";
+    object_ += body;
+    object_ += "\nendobj\n";
+    Write(object_);
 }
 
 int PdfObjectWriter::Add(std::string_view body)

@@ -38,9 +38,24 @@ void AppendPath(std::string &out, const std::vector<PathStep> &outline, const Pa
 // A size or a factor to nine digits: a point is 72 / dpi dots and a dot 25.4 / dpi millimetres, which two decimals
 // would not hold.
 std::string Precise(double value);
+// The most characters Precise makes, and its characters written at `at`, which has room for them: where they end. A
+// page of labels writes thousands, into a buffer of its own.
+constexpr std::size_t PRECISE_CHARS = 24;
+char *WritePrecise(char *at, double value);
+
+// How zlib's deflate compresses a stream: its level, the window's bits and the memory level of its match finder.
+struct DeflateSettings
+{
+    int level;
+    int windowBits;
+    int memoryLevel;
+};
+// A symbol's drawing is a few thousand bytes of text: a window of 16 KiB holds it, a smaller one than zlib's default
+// costs less to set up, and the fastest level compresses such text nearly as well as the best.
+constexpr DeflateSettings DRAWING_DEFLATE = {1, 14, 6};
 
 // data compressed by zlib's deflate, as a PDF stream's /FlateDecode filter reads it back.
-std::string Deflated(const std::string &data);
+std::string Deflated(const std::string &data, const DeflateSettings &settings = DRAWING_DEFLATE);
 
 // The objects of a PDF file written as they are set, for a file too large to hold: the header first, then each
 // object in the order it is set, numbered from 1 in the order it was reserved, and at the end the cross-reference
@@ -68,6 +83,8 @@ private:
     std::size_t written_ = 0;
     // Each object's offset in the file; NOT_SET until it is written.
     std::vector<std::size_t> offsets_;
+    // The object being written, kept for the next one's bytes.
+    std::string object_;
 };
 
 // The objects of a PDF file, numbered from 1 in the order they are reserved, and the file they make.
@@ -80,7 +97,8 @@ public:
     void Set(int number, std::string body);
     int Add(std::string body);
     // A stream object of drawing operators, deflated; extra holds more of its dictionary's entries.
-    static std::string Stream(const std::string &operators, const std::string &extra = {});
+    static std::string Stream(const std::string &operators, const std::string &extra = {},
+                              const DeflateSettings &settings = DRAWING_DEFLATE);
 
     // The file: header, objects, cross-reference table and trailer, with object root as its catalogue. Raises
     // std::logic_error for an object reserved and never set.
