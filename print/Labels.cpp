@@ -674,7 +674,7 @@ private:
         if (!open_) {
             return;
         }
-        const int content = objects_.Add(PdfObjects::Stream(content_, {}, PAGE_DEFLATE));
+        const int content = objects_.Add(PdfStream(pageDeflater_.Deflate(content_)));
         std::string page;
         Append(page, "<< /Type /Page /Parent ", pages_, " 0 R /MediaBox [0 0 ", Exact{pageWidth_}, ' ',
                Exact{pageHeight_}, "] /Resources ", resources_, " 0 R /Contents ", content, " 0 R >>");
@@ -746,6 +746,7 @@ private:
     double pageWidth_;
     double pageHeight_;
     PdfObjectWriter objects_;
+    Deflater pageDeflater_{PAGE_DEFLATE};
     int catalog_ = 0;
     int pages_ = 0;
     int resources_ = 0;

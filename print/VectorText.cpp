@@ -103,25 +103,53 @@ std::string Precise(double value)
     return std::string(text, WritePrecise(text, value));
 }
 
-std::string Deflated(const std::string &data, const DeflateSettings &settings)
+std::string Deflated(const std::string &data)
 {
-    z_stream stream{};
-    if (deflateInit2(&stream, settings.level, Z_DEFLATED, settings.windowBits, settings.memoryLevel,
+    return std::string(Deflater(DRAWING_DEFLATE).Deflate(data));
+}
+
+Deflater::Deflater(const DeflateSettings &settings) : stream_(std::make_unique<z_stream>())
+{
+    if (deflateInit2(stream_.get(), settings.level, Z_DEFLATED, settings.windowBits, settings.memoryLevel,
                      Z_DEFAULT_STRATEGY) != Z_OK) {
         throw std::runtime_error("the PDF page could not be compressed");
     }
-    std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef *>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int status = deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    if (status != Z_STREAM_END) {
+}
+
+Deflater::~Deflater()
+{
+    deflateEnd(stream_.get());
+}
+
+std::string_view Deflater::Deflate(std::string_view data)
+{
+    z_stream &stream = *stream_;
+    if (used_ && deflateReset(&stream) != Z_OK) {
         throw std::runtime_error("the PDF page could not be compressed");
     }
-    return out;
+    used_ = true;
+    const std::size_t bound = deflateBound(&stream, static_cast<uLong>(data.size()));
+    if (out_.size() < bound) {
+        out_.resize(bound);
+    }
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out_.data());
+    stream.avail_out = static_cast<uInt>(out_.size());
+    if (deflate(&stream, Z_FINISH) != Z_STREAM_END) {
+        throw std::runtime_error("the PDF page could not be compressed");
+    }
+    return {out_.data(), static_cast<std::size_t>(stream.total_out)};
+}
+
+std::string PdfStream(std::string_view deflated, std::string_view extra)
+{
+    std::string body = "<< /Length " + std::to_string(deflated.size()) + " /Filter /FlateDecode";
+    body += extra;
+    body += " >>\nstream\n";
+    body += deflated;
+    body += "\nendstream";
+    return body;
 }
 
 int PdfObjects::Reserve()
@@ -144,11 +172,9 @@ int PdfObjects::Add(std::string body)
     return number;
 }
 
-std::string PdfObjects::Stream(const std::string &operators, const std::string &extra, const DeflateSettings &settings)
+std::string PdfObjects::Stream(const std::string &operators, const std::string &extra)
 {
-    const std::string content = Deflated(operators, settings);
-    return "<< /Length " + std::to_string(content.size()) + " /Filter /FlateDecode" + extra + " >>\nstream\n" +
-           content + "\nendstream";
+    return PdfStream(Deflated(operators), extra);
 }
 
 namespace {

@@ -7,9 +7,12 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct z_stream_s;
 
 namespace barcode::print {
 
@@ -54,8 +57,31 @@ struct DeflateSettings
 // costs less to set up, and the fastest level compresses such text nearly as well as the best.
 constexpr DeflateSettings DRAWING_DEFLATE = {1, 14, 6};
 
-// data compressed by zlib's deflate, as a PDF stream's /FlateDecode filter reads it back.
-std::string Deflated(const std::string &data, const DeflateSettings &settings = DRAWING_DEFLATE);
+// data compressed by zlib's deflate with the drawings' settings, as a PDF stream's /FlateDecode filter reads it back.
+std::string Deflated(const std::string &data);
+
+// One deflate stream for many drawings, such as the pages of a sheet of labels: zlib sets a stream up in some
+// hundred kilobytes, which takes as long as a page's compression; reset, the stream gives the bytes a new one would.
+class Deflater
+{
+public:
+    // Raises std::runtime_error when zlib cannot set the stream up.
+    explicit Deflater(const DeflateSettings &settings);
+    ~Deflater();
+    Deflater(const Deflater &) = delete;
+    Deflater &operator=(const Deflater &) = delete;
+
+    // data compressed, as Deflated compresses it with these settings; the bytes stay until the next call.
+    std::string_view Deflate(std::string_view data);
+
+private:
+    std::unique_ptr<z_stream_s> stream_;
+    bool used_ = false;
+    std::string out_;
+};
+
+// A stream object's body around data already deflated; extra holds more of its dictionary's entries.
+std::string PdfStream(std::string_view deflated, std::string_view extra = {});
 
 // The objects of a PDF file written as they are set, for a file too large to hold: the header first, then each
 // object in the order it is set, numbered from 1 in the order it was reserved, and at the end the cross-reference
@@ -97,8 +123,7 @@ public:
     void Set(int number, std::string body);
     int Add(std::string body);
     // A stream object of drawing operators, deflated; extra holds more of its dictionary's entries.
-    static std::string Stream(const std::string &operators, const std::string &extra = {},
-                              const DeflateSettings &settings = DRAWING_DEFLATE);
+    static std::string Stream(const std::string &operators, const std::string &extra = {});
 
     // The file: header, objects, cross-reference table and trailer, with object root as its catalogue. Raises
     // std::logic_error for an object reserved and never set.
