@@ -8,11 +8,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -445,7 +445,10 @@ public:
     // value's text at `at`, which has room for PRECISE_CHARS; where it ends.
     char *Write(char *at, double value)
     {
-        const auto bits = std::bit_cast<std::uint64_t>(value);
+        // memcpy rather than bit_cast, which the web build's library lacks.
+        std::uint64_t bits = 0;
+        static_assert(sizeof bits == sizeof value);
+        std::memcpy(&bits, &value, sizeof bits);
         Entry &entry = entries_[Slot(bits)];
         if (!entry.set || entry.bits != bits) {
             entry.end = WritePrecise(entry.text.data(), value);

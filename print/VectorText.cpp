@@ -90,11 +90,16 @@ void AppendPath(std::string &out, const std::vector<PathStep> &outline, const Pa
     }
 }
 
-// printf's "%.9g", which to_chars gives digit for digit without printf's cost: it is the same conversion.
+// printf's "%.9g". to_chars gives it digit for digit, being the same conversion, without printf's cost; a standard
+// library without to_chars for floating point, as the web build's is, leaves printf itself.
 char *WritePrecise(char *at, double value)
 {
+#if defined(__cpp_lib_to_chars)
     constexpr int DIGITS = 9;
     return std::to_chars(at, at + PRECISE_CHARS, value, std::chars_format::general, DIGITS).ptr;
+#else
+    return at + std::snprintf(at, PRECISE_CHARS, "%.9g", value);
+#endif
 }
 
 std::string Precise(double value)
