@@ -93,6 +93,14 @@ public:
             Add(std::string(rule) + ": " + std::string(before) + " -> " + std::string(after));
         }
     }
+    // The same of texts in code points, which are turned into UTF-8 only for a rule that changed them: most rules
+    // change nothing in most addresses.
+    void Changed(std::string_view rule, std::u32string_view before, std::u32string_view after)
+    {
+        if (before != after) {
+            Add(std::string(rule) + ": " + Utf8(before) + " -> " + Utf8(after));
+        }
+    }
 
 private:
     std::vector<std::string> &lines_;
@@ -414,9 +422,9 @@ Extraction ExtractCustomerData(std::string_view postalCode, std::string_view add
 
     const std::u32string original = DecodeUtf8(address);
     const std::u32string folded = Folded(original);
-    steps.Changed("half-width and capitals", Utf8(original), Utf8(folded));
+    steps.Changed("half-width and capitals", original, folded);
     const std::u32string cleaned = WithoutDeletedSigns(folded);
-    steps.Changed("deleted & / ・ .", Utf8(folded), Utf8(cleaned));
+    steps.Changed("deleted & / ・ .", folded, cleaned);
 
     std::string number;
     const std::size_t box = BoxNumberStart(cleaned);

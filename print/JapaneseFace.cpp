@@ -106,6 +106,15 @@ std::array<long, 4> JapaneseFace::GlyphBox() const
 
 const JapaneseFace::Character &JapaneseFace::CharacterOf(char32_t c)
 {
+    std::pair<char32_t, const Character *> &recent = recent_[c % RECENT];
+    if (recent.second == nullptr || recent.first != c) {
+        recent = {c, &Read(c)};
+    }
+    return *recent.second;
+}
+
+const JapaneseFace::Character &JapaneseFace::Read(char32_t c)
+{
     const auto found = characters_.find(c);
     if (found != characters_.end()) {
         return found->second;

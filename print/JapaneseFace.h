@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace barcode::print {
@@ -31,6 +32,8 @@ public:
     static JapaneseFace &Of(LabelFace face);
 
     int UnitsPerEm() const { return file_.UnitsPerEm(); }
+    // How many glyphs the face has: each Character's glyph is below it.
+    int GlyphCount() const { return static_cast<int>(file_.Face()->num_glyphs); }
     // The face's ascent above and descent below the baseline, both positive, in ems.
     double Ascent() const;
     double Descent() const;
@@ -45,8 +48,15 @@ public:
 private:
     explicit JapaneseFace(LabelFace face);
 
+    const Character &Read(char32_t c);
+
     FaceFile file_;
     std::unordered_map<char32_t, Character> characters_;
+    // The characters last asked for, by the low bits of their code points, in front of the map: a label asks for each
+    // of its characters several times over, as it is fitted and then drawn, and a page repeats most of its
+    // characters. The map's entries stay where they are, so the pointers hold.
+    static constexpr std::size_t RECENT = 256;
+    std::array<std::pair<char32_t, const Character *>, RECENT> recent_{};
 };
 
 // The code points of a UTF-8 text; each byte that does not start a well-formed sequence is U+FFFD.

@@ -8,11 +8,16 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <map>
+#include <concepts>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace barcode::print {
 namespace {
@@ -47,6 +52,10 @@ constexpr std::u32string_view HONORIFIC = U" 様";
 constexpr std::u32string_view COMPANY_HONORIFIC = U" 御中";
 // PDF readers take pages of up to 200 inches a side.
 constexpr double MAX_PAPER_MM = 200 * MM_PER_INCH;
+// A page of labels is some tens of thousands of bytes of operators, each label's much like the one before: zlib's
+// full window of 32 KiB reaches back over the labels before it, and the second level finds the longer matches that
+// the fastest one stops short of. Both take less time than the drawings' settings do on a page, and make it smaller.
+constexpr DeflateSettings PAGE_DEFLATE = {2, 15, 8};
 // Any customer barcode: every one has the same 67 bars, and so the same size.
 constexpr std::string_view SAMPLE_CUSTOMER_DATA = "0000000";
 
@@ -55,10 +64,11 @@ std::string Millimetres(double value)
     return Number(value) + " mm";
 }
 
-void Require(bool holds, const std::string &what)
+// Raises what the refusal says when holds is false. The words are made only then: every label checks its sheet.
+template <typename Refusal> void Require(bool holds, Refusal &&refusal)
 {
     if (!holds) {
-        throw std::invalid_argument("label sheet: " + what);
+        throw std::invalid_argument("label sheet: " + std::string(refusal()));
     }
 }
 
@@ -97,22 +107,26 @@ double OriginY(const LabelSheet &sheet)
 void RequireSide(const char *side, int count, double pitch, double size, double origin, double paper)
 {
     constexpr double SLACK = 1e-9;
-    Require(count >= 1 && size > 0, std::string("no label ") + side);
-    Require(count <= MAX_LABELS_A_SIDE,
-            std::to_string(count) + " labels " + side + " are more than " + std::to_string(MAX_LABELS_A_SIDE));
-    Require(count == 1 || pitch >= size - SLACK,
-            "labels " + Millimetres(size) + " " + side + " at a pitch of " + Millimetres(pitch) + " overlap");
+    Require(count >= 1 && size > 0, [&] { return std::string("no label ") + side; });
+    Require(count <= MAX_LABELS_A_SIDE, [&] {
+        return std::to_string(count) + " labels " + side + " are more than " + std::to_string(MAX_LABELS_A_SIDE);
+    });
+    Require(count == 1 || pitch >= size - SLACK, [&] {
+        return "labels " + Millimetres(size) + " " + side + " at a pitch of " + Millimetres(pitch) + " overlap";
+    });
     const double span = GridSpan(count, pitch, size);
-    Require(origin >= -SLACK && origin + span <= paper + SLACK,
-            std::to_string(count) + " labels " + side + " take " + Millimetres(span) + "; from " + Millimetres(origin) +
-                " they reach " + Millimetres(origin + span) + ", and the paper is " + Millimetres(paper));
+    Require(origin >= -SLACK && origin + span <= paper + SLACK, [&] {
+        return std::to_string(count) + " labels " + side + " take " + Millimetres(span) + "; from " +
+               Millimetres(origin) + " they reach " + Millimetres(origin + span) + ", and the paper is " +
+               Millimetres(paper);
+    });
 }
 
 void RequireSheet(const LabelSheet &sheet)
 {
-    Require(sheet.paperWidth > 0 && sheet.paperHeight > 0, "the paper has no size");
+    Require(sheet.paperWidth > 0 && sheet.paperHeight > 0, [] { return "the paper has no size"; });
     Require(sheet.paperWidth <= MAX_PAPER_MM && sheet.paperHeight <= MAX_PAPER_MM,
-            "a PDF page is at most 200 inches (5080 mm) either way");
+            [] { return "a PDF page is at most 200 inches (5080 mm) either way"; });
     RequireSide("across", sheet.columns, PitchX(sheet), sheet.labelWidth, OriginX(sheet), sheet.paperWidth);
     RequireSide("down", sheet.rows, PitchY(sheet), sheet.labelHeight, OriginY(sheet), sheet.paperHeight);
 }
@@ -120,20 +134,35 @@ void RequireSheet(const LabelSheet &sheet)
 Options BarcodeOptions(const LabelOptions &options)
 {
     Require(options.point >= MIN_CUSTOMER_POINT && options.point <= MAX_CUSTOMER_POINT,
-            "a customer barcode of " + Number(options.point) + " point is outside 8 to 11.5");
-    Require(options.dpi >= MIN_DPI && options.dpi <= MAX_DPI, "a resolution of " + std::to_string(options.dpi) +
-                                                                  " dpi is outside " + std::to_string(MIN_DPI) +
-                                                                  " to " + std::to_string(MAX_DPI));
+            [&] { return "a customer barcode of " + Number(options.point) + " point is outside 8 to 11.5"; });
+    Require(options.dpi >= MIN_DPI && options.dpi <= MAX_DPI, [&] {
+        return "a resolution of " + std::to_string(options.dpi) + " dpi is outside " + std::to_string(MIN_DPI) +
+               " to " + std::to_string(MAX_DPI);
+    });
     Options barcode;
     barcode.dpi = options.dpi;
     barcode.moduleDots = DotsFor(CustomerBarMillimetres(options.point), options.dpi);
     return barcode;
 }
 
-// A customer barcode as the labels draw it; every one has the same size.
-Symbol SampleBarcode(const LabelOptions &options)
+// A customer barcode as the labels draw it; every one has the same size. Every label asks for it, so the thread
+// keeps the one it laid out last, for its options.
+const Symbol &SampleBarcode(const LabelOptions &options)
 {
-    return LayOut(Symbology::Customer, EncodeCustomer(SAMPLE_CUSTOMER_DATA), {}, BarcodeOptions(options));
+    struct Sample
+    {
+        int dpi = 0;
+        int moduleDots = 0;
+        Symbol symbol;
+    };
+    thread_local Sample sample;
+    const Options barcode = BarcodeOptions(options);
+    if (sample.dpi != barcode.dpi || sample.moduleDots != barcode.moduleDots) {
+        sample.symbol = LayOut(Symbology::Customer, EncodeCustomer(SAMPLE_CUSTOMER_DATA), {}, barcode);
+        sample.dpi = barcode.dpi;
+        sample.moduleDots = barcode.moduleDots;
+    }
+    return sample.symbol;
 }
 
 // The label must hold the barcode with its quiet zones, and a line of text above them.
@@ -142,20 +171,23 @@ void RequireRoom(const LabelSheet &sheet, const Symbol &sample, const LabelOptio
     const double width = sample.WidthMillimetres();
     const double height = sample.HeightMillimetres();
     Require(width <= sheet.labelWidth && PADDING_TOP + LEAST_TEXT_HEIGHT + height + PADDING_BOTTOM <= sheet.labelHeight,
-            "the customer barcode at " + Number(options.point) + " point takes " + Number(width) + " x " +
-                Number(height) + " mm with its quiet zones, and needs " +
-                Number(PADDING_TOP + LEAST_TEXT_HEIGHT + height + PADDING_BOTTOM) +
-                " mm of height with a line of text; the labels are " + Number(sheet.labelWidth) + " x " +
-                Number(sheet.labelHeight) + " mm");
+            [&] {
+                return "the customer barcode at " + Number(options.point) + " point takes " + Number(width) + " x " +
+                       Number(height) + " mm with its quiet zones, and needs " +
+                       Number(PADDING_TOP + LEAST_TEXT_HEIGHT + height + PADDING_BOTTOM) +
+                       " mm of height with a line of text; the labels are " + Number(sheet.labelWidth) + " x " +
+                       Number(sheet.labelHeight) + " mm";
+            });
 }
 
 // The checks of CheckLabels; the sample barcode they lay out, whose height every label keeps free.
-Symbol CheckedSample(const LabelSheet &sheet, const LabelOptions &options)
+const Symbol &CheckedSample(const LabelSheet &sheet, const LabelOptions &options)
 {
     RequireSheet(sheet);
-    Require(options.skip >= 0 && options.skip < PerPage(sheet),
-            "skipping " + std::to_string(options.skip) + " labels of a sheet of " + std::to_string(PerPage(sheet)));
-    Symbol sample = SampleBarcode(options);
+    Require(options.skip >= 0 && options.skip < PerPage(sheet), [&] {
+        return "skipping " + std::to_string(options.skip) + " labels of a sheet of " + std::to_string(PerPage(sheet));
+    });
+    const Symbol &sample = SampleBarcode(options);
     RequireRoom(sheet, sample, options);
     return sample;
 }
@@ -399,12 +431,123 @@ std::pair<int, int> BarcodeCorner(const Box &label, double top, const Symbol &ba
     return {static_cast<int>(std::lround(left * dotsPerMm)), static_cast<int>(std::ceil(top * dotsPerMm - 1e-9))};
 }
 
+// A number to nine digits among a page's operators.
+struct Exact
+{
+    double value;
+};
+
+// Numbers as Precise writes them, kept by their bits: the labels of a sheet stand in the same few columns and rows,
+// and their lines at the same few sizes, so a page writes the same numbers over and over.
+class PreciseTexts
+{
+public:
+    // value's text at `at`, which has room for PRECISE_CHARS; where it ends.
+    char *Write(char *at, double value)
+    {
+        // memcpy rather than bit_cast, which the web build's library lacks.
+        std::uint64_t bits = 0;
+        static_assert(sizeof bits == sizeof value);
+        std::memcpy(&bits, &value, sizeof bits);
+        Entry &entry = entries_[Slot(bits)];
+        if (!entry.set || entry.bits != bits) {
+            entry.end = WritePrecise(entry.text.data(), value);
+            entry.bits = bits;
+            entry.set = true;
+        }
+        return std::copy(entry.text.data(), entry.end, at);
+    }
+
+private:
+    static constexpr std::size_t SLOTS = 256;
+    struct Entry
+    {
+        bool set = false;
+        std::uint64_t bits = 0;
+        std::array<char, PRECISE_CHARS> text{};
+        char *end = nullptr;
+    };
+    // Fibonacci hashing: the top bits of the product mix every bit of the number's.
+    static std::size_t Slot(std::uint64_t bits)
+    {
+        constexpr std::uint64_t GOLDEN = 0x9E3779B97F4A7C15ULL;
+        constexpr int SLOT_BITS = 8;
+        static_assert(SLOTS == std::size_t(1) << SLOT_BITS);
+        return static_cast<std::size_t>((bits * GOLDEN) >> (64 - SLOT_BITS));
+    }
+
+    std::array<Entry, SLOTS> entries_{};
+};
+
+// Operators and their numbers gathered in a buffer and appended to a string a buffer at a time: a page of labels is
+// thousands of operators of a few numbers each, and the string's append for each piece took longer than making it.
+// Flush appends what is left.
+class OperatorText
+{
+public:
+    OperatorText(std::string &out, PreciseTexts &numbers) : out_(out), numbers_(numbers) {}
+    OperatorText(const OperatorText &) = delete;
+    OperatorText &operator=(const OperatorText &) = delete;
+
+    // The parts in turn: text, characters, whole numbers and Exact ones.
+    template <typename... Parts> void Add(const Parts &...parts) { (Put(parts), ...); }
+
+    void Flush()
+    {
+        out_.append(buffer_.data(), end_);
+        end_ = buffer_.data();
+    }
+
+private:
+    template <std::size_t N> void Put(const char (&text)[N]) { Put(std::string_view(text, N - 1)); }
+    void Put(std::string_view text)
+    {
+        if (text.size() > Room()) {
+            Flush();
+        }
+        if (text.size() > Room()) {
+            out_ += text;
+            return;
+        }
+        end_ = std::copy(text.begin(), text.end(), end_);
+    }
+    void Put(char c)
+    {
+        if (Room() == 0) {
+            Flush();
+        }
+        *end_++ = c;
+    }
+    void Put(Exact number)
+    {
+        if (Room() < PRECISE_CHARS) {
+            Flush();
+        }
+        end_ = numbers_.Write(end_, number.value);
+    }
+    void Put(std::integral auto number)
+    {
+        constexpr std::size_t INTEGER_CHARS = 24;
+        if (Room() < INTEGER_CHARS) {
+            Flush();
+        }
+        end_ = std::to_chars(end_, end_ + INTEGER_CHARS, number).ptr;
+    }
+
+    std::size_t Room() const { return static_cast<std::size_t>(buffer_.data() + buffer_.size() - end_); }
+
+    std::string &out_;
+    PreciseTexts &numbers_;
+    std::array<char, 1024> buffer_;
+    char *end_ = buffer_.data();
+};
+
 } // namespace
 
 Box PlaceOfLabel(const LabelSheet &sheet, int index)
 {
     RequireSheet(sheet);
-    Require(index >= 0, "label " + std::to_string(index) + " is before the first");
+    Require(index >= 0, [&] { return "label " + std::to_string(index) + " is before the first"; });
     const int onPage = index % PerPage(sheet);
     const double left = OriginX(sheet) + (onPage % sheet.columns) * PitchX(sheet);
     const double top = OriginY(sheet) + (onPage / sheet.columns) * PitchY(sheet);
@@ -419,7 +562,7 @@ void CheckLabels(const LabelSheet &sheet, const LabelOptions &options)
 LabelLayout LayOutLabel(const LabelSheet &sheet, const AddressLabel &label, std::size_t position,
                         const LabelOptions &options)
 {
-    const Symbol sample = CheckedSample(sheet, options);
+    const Symbol &sample = CheckedSample(sheet, options);
     const Options barcodeOptions = BarcodeOptions(options);
     const Box place = PlaceOfLabel(sheet, static_cast<int>(position % static_cast<std::size_t>(PerPage(sheet))));
     JapaneseFace &face = JapaneseFace::Of(options.face);
@@ -466,7 +609,7 @@ public:
     Document(const LabelSheet &sheet, const LabelOptions &options, Sink sink)
         : sheet_(sheet), options_(options), face_(JapaneseFace::Of(options.face)),
           pageWidth_(sheet.paperWidth * POINTS_PER_MM), pageHeight_(sheet.paperHeight * POINTS_PER_MM),
-          objects_(std::move(sink))
+          objects_(std::move(sink)), glyphObjects_(static_cast<std::size_t>(face_.GlyphCount()), 0)
     {
         catalog_ = objects_.Add("<< /Type /Catalog /Pages 2 0 R >>");
         pages_ = objects_.Reserve();
@@ -495,13 +638,15 @@ public:
         EndPage();
         std::string kids;
         for (const int page : pageObjects_) {
-            kids += std::to_string(page) + " 0 R ";
+            Append(kids, page, " 0 R ");
         }
         objects_.Set(pages_,
                      "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pageObjects_.size()) + " >>");
         std::string glyphs;
-        for (const auto &[glyph, object] : glyphObjects_) {
-            glyphs += "/G" + std::to_string(glyph) + ' ' + std::to_string(object) + " 0 R ";
+        for (std::size_t glyph = 0; glyph < glyphObjects_.size(); ++glyph) {
+            if (glyphObjects_[glyph] != 0) {
+                Append(glyphs, "/G", glyph, ' ', glyphObjects_[glyph], " 0 R ");
+            }
         }
         objects_.Set(resources_, "<< /XObject << " + glyphs + ">> >>");
         objects_.Finish(catalog_);
@@ -513,15 +658,16 @@ private:
         ++pageCount_;
         content_.clear();
         if (options_.outline) {
-            content_ += "q " + std::string(OUTLINE_GREY) + " G " + Precise(OUTLINE_WIDTH * POINTS_PER_MM) + " w\n";
+            OperatorText text(content_, numbers_);
+            text.Add("q ", std::string_view(OUTLINE_GREY), " G ", Exact{OUTLINE_WIDTH * POINTS_PER_MM}, " w\n");
             for (int i = 0; i < PerPage(sheet_); ++i) {
                 const Box box = PlaceOfLabel(sheet_, i);
-                content_ += Precise(box.left * POINTS_PER_MM) + ' ' +
-                            Precise(pageHeight_ - box.bottom * POINTS_PER_MM) + ' ' +
-                            Precise(sheet_.labelWidth * POINTS_PER_MM) + ' ' +
-                            Precise(sheet_.labelHeight * POINTS_PER_MM) + " re S\n";
+                text.Add(Exact{box.left * POINTS_PER_MM}, ' ', Exact{pageHeight_ - box.bottom * POINTS_PER_MM}, ' ',
+                         Exact{sheet_.labelWidth * POINTS_PER_MM}, ' ', Exact{sheet_.labelHeight * POINTS_PER_MM},
+                         " re S\n");
             }
-            content_ += "Q\n";
+            text.Add("Q\n");
+            text.Flush();
         }
         open_ = true;
     }
@@ -531,11 +677,11 @@ private:
         if (!open_) {
             return;
         }
-        const int content = objects_.Add(PdfObjects::Stream(content_));
-        pageObjects_.push_back(objects_.Add("<< /Type /Page /Parent " + std::to_string(pages_) +
-                                            " 0 R /MediaBox [0 0 " + Precise(pageWidth_) + ' ' + Precise(pageHeight_) +
-                                            "] /Resources " + std::to_string(resources_) + " 0 R /Contents " +
-                                            std::to_string(content) + " 0 R >>"));
+        const int content = objects_.Add(PdfStream(pageDeflater_.Deflate(content_)));
+        std::string page;
+        Append(page, "<< /Type /Page /Parent ", pages_, " 0 R /MediaBox [0 0 ", Exact{pageWidth_}, ' ',
+               Exact{pageHeight_}, "] /Resources ", resources_, " 0 R /Contents ", content, " 0 R >>");
+        pageObjects_.push_back(objects_.Add(page));
         open_ = false;
     }
 
@@ -543,47 +689,58 @@ private:
     // line, and each character's pen position in font units within it.
     void DrawLine(const LabelLine &line)
     {
-        const double scale = line.em * POINTS_PER_MM / face_.UnitsPerEm();
-        content_ += "q " + Precise(scale) + " 0 0 " + Precise(scale) + ' ' + Precise(line.x * POINTS_PER_MM) + ' ' +
-                    Precise(pageHeight_ - line.baseline * POINTS_PER_MM) + " cm\n";
+        const Exact scale{line.em * POINTS_PER_MM / face_.UnitsPerEm()};
+        OperatorText text(content_, numbers_);
+        text.Add("q ", scale, " 0 0 ", scale, ' ', Exact{line.x * POINTS_PER_MM}, ' ',
+                 Exact{pageHeight_ - line.baseline * POINTS_PER_MM}, " cm\n");
         long pen = 0;
         for (const char32_t c : line.text) {
             const JapaneseFace::Character &character = face_.CharacterOf(c);
             if (!character.outline.empty()) {
-                content_ +=
-                    "q 1 0 0 1 " + std::to_string(pen) + " 0 cm /G" + std::to_string(character.glyph) + " Do Q\n";
+                text.Add("q 1 0 0 1 ", pen, " 0 cm /G", character.glyph, " Do Q\n");
                 UseGlyph(character);
             }
             pen += character.advance;
         }
-        content_ += "Q\n";
+        text.Add("Q\n");
+        text.Flush();
     }
 
     void UseGlyph(const JapaneseFace::Character &character)
     {
-        if (glyphObjects_.count(character.glyph) != 0) {
+        int &object = glyphObjects_[character.glyph];
+        if (object != 0) {
             return;
         }
         const std::array<long, 4> box = face_.GlyphBox();
         std::string outline;
         AppendPath(outline, character.outline, PAGE_PATH);
         outline += "f\n";
-        glyphObjects_[character.glyph] = objects_.Add(PdfObjects::Stream(
-            outline, " /Type /XObject /Subtype /Form /BBox [" + std::to_string(box[0]) + ' ' + std::to_string(box[1]) +
-                         ' ' + std::to_string(box[2]) + ' ' + std::to_string(box[3]) + "]"));
+        std::string form;
+        Append(form, " /Type /XObject /Subtype /Form /BBox [", box[0], ' ', box[1], ' ', box[2], ' ', box[3], "]");
+        object = objects_.Add(PdfObjects::Stream(outline, form));
     }
 
     // The bars in dots, from the barcode's corner at whole dots from the paper's.
     void DrawBarcode(const Symbol &barcode, const Box &box)
     {
         const double scale = 72.0 / barcode.dpi;
-        content_ += "q " + Precise(scale) + " 0 0 " + Precise(-scale) + ' ' + Precise(box.left * POINTS_PER_MM) + ' ' +
-                    Precise(pageHeight_ - box.top * POINTS_PER_MM) + " cm\n";
+        OperatorText text(content_, numbers_);
+        text.Add("q ", Exact{scale}, " 0 0 ", Exact{-scale}, ' ', Exact{box.left * POINTS_PER_MM}, ' ',
+                 Exact{pageHeight_ - box.top * POINTS_PER_MM}, " cm\n");
         for (const Rect &bar : barcode.bars) {
-            content_ += std::to_string(bar.left) + ' ' + std::to_string(bar.top) + ' ' +
-                        std::to_string(bar.right - bar.left) + ' ' + std::to_string(bar.bottom - bar.top) + " re f\n";
+            text.Add(bar.left, ' ', bar.top, ' ', bar.right - bar.left, ' ', bar.bottom - bar.top, " re f\n");
         }
-        content_ += "Q\n";
+        text.Add("Q\n");
+        text.Flush();
+    }
+
+    // The parts appended to out in turn.
+    template <typename... Parts> void Append(std::string &out, const Parts &...parts)
+    {
+        OperatorText text(out, numbers_);
+        text.Add(parts...);
+        text.Flush();
     }
 
     LabelSheet sheet_;
@@ -592,14 +749,17 @@ private:
     double pageWidth_;
     double pageHeight_;
     PdfObjectWriter objects_;
+    Deflater pageDeflater_{PAGE_DEFLATE};
     int catalog_ = 0;
     int pages_ = 0;
     int resources_ = 0;
     std::vector<int> pageObjects_;
-    std::map<unsigned, int> glyphObjects_;
+    // Each glyph's form object by the glyph's index in the face, 0 until a page draws it.
+    std::vector<int> glyphObjects_;
     int pageCount_ = 0;
     bool open_ = false;
     std::string content_;
+    PreciseTexts numbers_;
 };
 
 LabelsPdfWriter::LabelsPdfWriter(const LabelSheet &sheet, const LabelOptions &options, Sink sink)

@@ -291,10 +291,12 @@ Symbol LayOutFourState(std::string_view elements, const Options &size)
     const long long quiet = size.quietZones ? DotsAtLeast(CUSTOMER_QUIET_MM, size.dpi) : 0;
     long long first = -1;
     long long last = -1;
+    std::size_t dark = 0;
     for (std::size_t i = 0; i < elements.size(); ++i) {
         if (barcode::ReadDigit(elements[i]) != 0) {
             first = first < 0 ? static_cast<long long>(i) : first;
             last = static_cast<long long>(i);
+            ++dark;
         }
     }
     const long long positions = first < 0 ? 0 : last - first + 1;
@@ -306,6 +308,8 @@ Symbol LayOutFourState(std::string_view elements, const Options &size)
     RequireDrawable(width, height);
     layout.width = static_cast<int>(width);
     layout.height = static_cast<int>(height);
+    // One rectangle for each dark position but a top-and-bottom one, which takes two.
+    layout.bars.reserve(dark);
     for (std::size_t i = 0; i < elements.size(); ++i) {
         const long long left = origin + PositionLeft(static_cast<long long>(i), b);
         ForEachDarkRun(barcode::ReadDigit(elements[i]), [&](int top, int bottom) {

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -118,36 +119,71 @@ void AppendPath(std::string &out, const std::vector<PathStep> &outline, const Pa
     }
 }
 
-std::string Precise(double value)
+// printf's "%.9g". to_chars gives it digit for digit, being the same conversion, without printf's cost; a standard
+// library without to_chars for floating point, as the web build's is, leaves printf itself.
+char *WritePrecise(char *at, double value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", value);
-    return text;
+#if defined(__cpp_lib_to_chars)
+    constexpr int DIGITS = 9;
+    return std::to_chars(at, at + PRECISE_CHARS, value, std::chars_format::general, DIGITS).ptr;
+#else
+    return at + std::snprintf(at, PRECISE_CHARS, "%.9g", value);
+#endif
 }
 
-// A symbol's drawing is a few thousand bytes of text and a page of labels some tens of thousands: a window of
-// 16 KiB holds most of either, a smaller one than zlib's default costs less to set up, and the fastest level
-// compresses such text nearly as well as the best.
+std::string Precise(double value)
+{
+    char text[PRECISE_CHARS];
+    return std::string(text, WritePrecise(text, value));
+}
+
 std::string Deflated(const std::string &data)
 {
-    constexpr int WINDOW_BITS = 14;
-    constexpr int MEMORY_LEVEL = 6;
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, WINDOW_BITS, MEMORY_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK) {
+    return std::string(Deflater(DRAWING_DEFLATE).Deflate(data));
+}
+
+Deflater::Deflater(const DeflateSettings &settings) : stream_(std::make_unique<z_stream>())
+{
+    if (deflateInit2(stream_.get(), settings.level, Z_DEFLATED, settings.windowBits, settings.memoryLevel,
+                     Z_DEFAULT_STRATEGY) != Z_OK) {
         throw std::runtime_error("the PDF page could not be compressed");
     }
-    std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
+}
+
+Deflater::~Deflater()
+{
+    deflateEnd(stream_.get());
+}
+
+std::string_view Deflater::Deflate(std::string_view data)
+{
+    z_stream &stream = *stream_;
+    if (used_ && deflateReset(&stream) != Z_OK) {
+        throw std::runtime_error("the PDF page could not be compressed");
+    }
+    used_ = true;
+    const std::size_t bound = deflateBound(&stream, static_cast<uLong>(data.size()));
+    if (out_.size() < bound) {
+        out_.resize(bound);
+    }
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
     stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef *>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int status = deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    if (status != Z_STREAM_END) {
+    stream.next_out = reinterpret_cast<Bytef *>(out_.data());
+    stream.avail_out = static_cast<uInt>(out_.size());
+    if (deflate(&stream, Z_FINISH) != Z_STREAM_END) {
         throw std::runtime_error("the PDF page could not be compressed");
     }
-    return out;
+    return {out_.data(), static_cast<std::size_t>(stream.total_out)};
+}
+
+std::string PdfStream(std::string_view deflated, std::string_view extra)
+{
+    std::string body = "<< /Length " + std::to_string(deflated.size()) + " /Filter /FlateDecode";
+    body += extra;
+    body += " >>\nstream\n";
+    body += deflated;
+    body += "\nendstream";
+    return body;
 }
 
 int PdfObjects::Reserve()
@@ -172,9 +208,7 @@ int PdfObjects::Add(std::string body)
 
 std::string PdfObjects::Stream(const std::string &operators, const std::string &extra)
 {
-    const std::string content = Deflated(operators);
-    return "<< /Length " + std::to_string(content.size()) + " /Filter /FlateDecode" + extra + " >>\nstream\n" +
-           content + "\nendstream";
+    return PdfStream(Deflated(operators), extra);
 }
 
 namespace {
@@ -197,9 +231,12 @@ int PdfObjectWriter::Reserve()
 void PdfObjectWriter::Set(int number, std::string_view body)
 {
     offsets_.at(static_cast<std::size_t>(number - 1)) = written_;
-    Write(std::to_string(number) + " 0 obj\n");
-    Write(body);
-    Write("\nendobj\n");
+    // The object goes to the sink in one piece: a sink that writes each piece to a file makes one write of it.
+    object_ = std::to_string(number);
+    object_ += " 0 obj\n";
+    object_ += body;
+    object_ += "\nendobj\n";
+    Write(object_);
 }
 
 int PdfObjectWriter::Add(std::string_view body)

@@ -561,11 +561,11 @@ TEST(AddressLabels, StandardOutputTakesTheSheetAndAPatternIsRefused)
 
 // A signal while the sheets are written stops the run at once: the file written before stays as it was, no
 // temporary file is left, and the run says so and exits with 128 + the signal. The list is long enough to take
-// seconds.
+// seconds: 300,000 rows, some three times the second the signal waits for.
 TEST(AddressLabels, ASignalLeavesTheOlderSheetWhole)
 {
     std::string rows = "郵便番号,住所,氏名\n";
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < 300000; ++i) {
         rows += "100-0013,東京都千代田区霞が関1丁目3番2号 郵便プラザ503室,郵便 太郎\n";
     }
     const AddressList list(rows);

@@ -5,7 +5,11 @@
 #include "print/print.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <array>
+#include <cmath>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,6 +29,7 @@ using barcode::print::PlaceOfLabel;
 constexpr double TOLERANCE = 1e-9;
 // A dot at 600 dpi: the barcode's corner is rounded to the printer's dots.
 constexpr double DOT = 25.4 / 600;
+constexpr double POINTS_PER_MM = 72 / 25.4;
 
 AddressLabel Kasumigaseki()
 {
@@ -268,6 +273,99 @@ TEST(LabelsPdf, EachGlyphIsWrittenOnceAndPagesFollowTheLabels)
     // The characters with ink, each counted once: 〒 1 0 - 3, 東京都千代田区霞が関 丁目 番 2 号, 郵便プラザ 5 室,
     // 日本 株式会社, 太郎様.
     EXPECT_EQ(forms, 5u + 15u + 7u + 6u + 3u);
+}
+
+// The drawings of a PDF's pages, inflated, in the order they are written: the streams whose dictionary says no more
+// than their length and filter (the glyphs' forms say what they are).
+std::vector<std::string> PageDrawings(const std::string &pdf)
+{
+    constexpr std::string_view OPENING = "<< /Length ";
+    constexpr std::string_view FILTER = " /Filter /FlateDecode >>\nstream\n";
+    std::vector<std::string> drawings;
+    for (std::size_t at = pdf.find(OPENING); at != std::string::npos; at = pdf.find(OPENING, at + 1)) {
+        const std::size_t lengthEnd = pdf.find(' ', at + OPENING.size());
+        if (pdf.compare(lengthEnd, FILTER.size(), FILTER) != 0) {
+            continue;
+        }
+        const std::size_t length = std::stoul(pdf.substr(at + OPENING.size(), lengthEnd - at - OPENING.size()));
+        z_stream stream{};
+        EXPECT_EQ(inflateInit(&stream), Z_OK);
+        std::string drawing(std::size_t(1) << 24, '\0');
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(pdf.data() + lengthEnd + FILTER.size()));
+        stream.avail_in = static_cast<uInt>(length);
+        stream.next_out = reinterpret_cast<Bytef *>(drawing.data());
+        stream.avail_out = static_cast<uInt>(drawing.size());
+        EXPECT_EQ(inflate(&stream, Z_FINISH), Z_STREAM_END);
+        drawing.resize(stream.total_out);
+        inflateEnd(&stream);
+        drawings.push_back(drawing);
+    }
+    return drawings;
+}
+
+// The corners a page's drawing moves to, in order: the last two numbers of each "q a 0 0 d e f cm" that places a
+// line of text or a barcode; a glyph's own "q 1 0 0 1 pen 0 cm" is left out.
+std::vector<std::pair<double, double>> Corners(const std::string &drawing)
+{
+    std::vector<std::pair<double, double>> corners;
+    std::istringstream lines(drawing);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string q;
+        std::string cm;
+        double a = 0;
+        double b = 0;
+        double c = 0;
+        double d = 0;
+        double e = 0;
+        double f = 0;
+        if (words >> q >> a >> b >> c >> d >> e >> f >> cm && q == "q" && cm == "cm" && !(words >> cm) &&
+            !(a == 1 && d == 1 && f == 0)) {
+            corners.emplace_back(e, f);
+        }
+    }
+    return corners;
+}
+
+// A page of a thousand labels in a hundred rows: more places, and so more different numbers, than a page of the
+// common sheet has, each line and barcode written where its layout puts it, to nine digits.
+TEST(LabelsPdf, EveryLineAndBarcodeIsDrawnWhereItsLayoutPutsIt)
+{
+    LabelSheet sheet;
+    sheet.paperWidth = 900;
+    sheet.paperHeight = 3000;
+    sheet.labelWidth = 90;
+    sheet.labelHeight = 30;
+    sheet.columns = 10;
+    sheet.rows = 100;
+    LabelOptions options;
+    options.point = 8;
+    std::vector<LabelLayout> layouts;
+    std::vector<std::pair<double, double>> expected;
+    const double pageHeight = sheet.paperHeight * POINTS_PER_MM;
+    for (std::size_t i = 0; i < 1000; ++i) {
+        AddressLabel label = Kasumigaseki();
+        // Names short and long, the longest wrapped: the labels' lines and barcodes do not stand at the same heights
+        // in every label of a row.
+        const std::array<const char *, 3> names = {"太郎", "郵便 太郎",
+                                                   "郵便局気付 郵便 太郎 次郎 三郎 四郎 五郎 六郎"};
+        label.name = names[i % names.size()];
+        layouts.push_back(LayOutLabel(sheet, label, i, options));
+        for (const auto &line : layouts.back().lines) {
+            expected.emplace_back(line.x * POINTS_PER_MM, pageHeight - line.baseline * POINTS_PER_MM);
+        }
+        expected.emplace_back(layouts.back().barcodeBox.left * POINTS_PER_MM,
+                              pageHeight - layouts.back().barcodeBox.top * POINTS_PER_MM);
+    }
+    const std::vector<std::string> drawings = PageDrawings(LabelsPdf(sheet, layouts, options));
+    ASSERT_EQ(drawings.size(), 1u);
+    const std::vector<std::pair<double, double>> corners = Corners(drawings.front());
+    ASSERT_EQ(corners.size(), expected.size());
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(corners[i].first, expected[i].first, std::abs(expected[i].first) * 1e-8);
+        EXPECT_NEAR(corners[i].second, expected[i].second, std::abs(expected[i].second) * 1e-8);
+    }
 }
 
 } // namespace
