@@ -79,31 +79,6 @@ std::vector<FixedStep> FixedOutline(const ocrb::DesignGlyph &glyph, std::int64_t
     return outline;
 }
 
-// A character's outline in font units with y up, as PathSteps.
-std::vector<PathStep> DesignOutline(const ocrb::DesignGlyph &glyph)
-{
-    std::vector<PathStep> outline;
-    outline.reserve(glyph.opCount);
-    Point current{0, 0};
-    ForEachDesignStep(glyph, [&](PathStep::Op op, const std::int16_t *coordinates, int points) {
-        std::array<Point, 3> p{};
-        for (int k = 0; k < points; ++k) {
-            p[static_cast<std::size_t>(k)] = {static_cast<double>(coordinates[2 * k]),
-                                              static_cast<double>(coordinates[2 * k + 1])};
-        }
-        if (op == PathStep::Op::Curve) {
-            outline.push_back({op, p[2], p[0], p[1]});
-            current = p[2];
-        } else if (op == PathStep::Op::Close) {
-            outline.push_back({op, current, {}, {}});
-        } else {
-            outline.push_back({op, p[0], {}, {}});
-            current = p[0];
-        }
-    });
-    return outline;
-}
-
 // FreeType renders more precisely below 24 dots to the em.
 constexpr int HIGH_PRECISION_BELOW = 24;
 
@@ -266,24 +241,38 @@ void TextFace::Stamp(const BlackPen &pen, std::string_view text, double x, doubl
     }
 }
 
-std::vector<Glyph> TextFace::Outlines(std::string_view text, double x, double baseline) const
+void TextFace::ForEachOutline(std::string_view text, double x, double baseline,
+                              const std::function<void(char, const std::vector<PathStep> &)> &glyph) const
 {
-    std::vector<Glyph> glyphs;
+    std::vector<PathStep> outline;
     double penX = x;
-    const auto place = [&](Point p) { return Point{penX + p.x * scale_, baseline - p.y * scale_}; };
+    const auto place = [&](const std::int16_t *coordinates) {
+        return Point{penX + coordinates[0] * scale_, baseline - coordinates[1] * scale_};
+    };
     for (const char c : text) {
         if (const ocrb::DesignGlyph *design = DesignOf(c)) {
-            Glyph glyph{c, {}};
-            for (const PathStep &step : DesignOutline(*design)) {
-                glyph.outline.push_back({step.op, place(step.to), place(step.control1), place(step.control2)});
-            }
-            if (!glyph.outline.empty()) {
-                glyphs.push_back(std::move(glyph));
+            outline.clear();
+            // The control points of a step without them are the pen's origin, as they were when the outline came
+            // from FreeType's walk over the face.
+            const Point none = {penX, baseline};
+            Point current = none;
+            ForEachDesignStep(*design, [&](PathStep::Op op, const std::int16_t *coordinates, int) {
+                if (op == PathStep::Op::Curve) {
+                    current = place(coordinates + 4);
+                    outline.push_back({op, current, place(coordinates), place(coordinates + 2)});
+                } else if (op == PathStep::Op::Close) {
+                    outline.push_back({op, current, none, none});
+                } else {
+                    current = place(coordinates);
+                    outline.push_back({op, current, none, none});
+                }
+            });
+            if (!outline.empty()) {
+                glyph(c, outline);
             }
         }
         penX += Advance(std::string_view(&c, 1));
     }
-    return glyphs;
 }
 
 } // namespace barcode::print

@@ -8,6 +8,7 @@
 #include "print/OcrBOutlines.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -43,8 +44,11 @@ public:
     // A printable ASCII character's dots at this size, as Stamp paints them; empty for any other byte.
     MonoBitmap Rendering(char c) const;
 
-    // The outlines of the text's characters, unhinted, its pen starting at (x, baseline), in dots with y down.
-    std::vector<Glyph> Outlines(std::string_view text, double x, double baseline) const;
+    // Calls glyph(character, outline) for each of the text's characters that has an outline, unhinted, its pen
+    // starting at (x, baseline), in dots with y down: a vector file writes them as they come, with no outlines
+    // kept. The outline lasts for the call.
+    void ForEachOutline(std::string_view text, double x, double baseline,
+                        const std::function<void(char, const std::vector<PathStep> &)> &glyph) const;
 
 private:
     explicit TextFace(int pixelSize);

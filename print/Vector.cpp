@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,6 +50,18 @@ std::string Dimensions(const Rect &r)
            std::to_string(r.bottom - r.top);
 }
 
+// Calls glyph(character, outline) for each character of the symbol's text that has an outline, placed in dots.
+void ForEachGlyphOutline(const Symbol &symbol, const std::function<void(char, const std::vector<PathStep> &)> &glyph)
+{
+    if (symbol.texts.empty()) {
+        return;
+    }
+    const TextFace &face = TextFace::At(symbol.textPixels);
+    for (const TextLine &line : symbol.texts) {
+        face.ForEachOutline(line.text, line.centreX - face.Advance(line.text) / 2, line.baseline, glyph);
+    }
+}
+
 // PDF and EPS draw the same: the white ground, then every bar and every character filled in black; rect is the
 // format's operator that fills a rectangle.
 std::string PageContent(const Symbol &symbol, const char *rect)
@@ -57,10 +70,10 @@ std::string PageContent(const Symbol &symbol, const char *rect)
     for (const Rect &bar : symbol.bars) {
         content += Dimensions(bar) + ' ' + rect + '\n';
     }
-    for (const Glyph &glyph : GlyphOutlines(symbol)) {
-        AppendPath(content, glyph.outline, PAGE_PATH);
+    ForEachGlyphOutline(symbol, [&](char, const std::vector<PathStep> &outline) {
+        AppendPath(content, outline, PAGE_PATH);
         content += "f\n";
-    }
+    });
     return content;
 }
 
@@ -84,14 +97,7 @@ int WholePoints(int dots, int dpi)
 std::vector<Glyph> GlyphOutlines(const Symbol &symbol)
 {
     std::vector<Glyph> glyphs;
-    if (symbol.texts.empty()) {
-        return glyphs;
-    }
-    const TextFace &face = TextFace::At(symbol.textPixels);
-    for (const TextLine &line : symbol.texts) {
-        std::vector<Glyph> placed = face.Outlines(line.text, line.centreX - face.Advance(line.text) / 2, line.baseline);
-        glyphs.insert(glyphs.end(), std::make_move_iterator(placed.begin()), std::make_move_iterator(placed.end()));
-    }
+    ForEachGlyphOutline(symbol, [&](char c, const std::vector<PathStep> &outline) { glyphs.push_back({c, outline}); });
     return glyphs;
 }
 
@@ -121,11 +127,11 @@ std::string Svg(const Symbol &symbol, SvgText text)
         out += "</g>\n";
     } else if (!symbol.texts.empty()) {
         out += "<g fill=\"#000000\">\n";
-        for (const Glyph &glyph : GlyphOutlines(symbol)) {
+        ForEachGlyphOutline(symbol, [&](char, const std::vector<PathStep> &outline) {
             out += "<path d=\"";
-            AppendPath(out, glyph.outline, SVG_PATH);
+            AppendPath(out, outline, SVG_PATH);
             out += "\"/>\n";
-        }
+        });
         out += "</g>\n";
     }
     out += "</svg>\n";
