@@ -7,3 +7,12 @@ function(barcode_layer_includes target folder)
     file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
     target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${root}>)
 endfunction()
+
+# A program of our own that the build runs to write a source. In the web build it is WebAssembly too, and runs under
+# node with the host's files, loading its WebAssembly from the file and not by fetch.
+function(barcode_build_tool target)
+    if(EMSCRIPTEN)
+        target_link_options(${target} PRIVATE -sNODERAWFS=1)
+        set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "node;--no-experimental-fetch")
+    endif()
+endfunction()
