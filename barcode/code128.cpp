@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 namespace barcode {
@@ -72,6 +73,12 @@ constexpr std::array<std::array<std::string_view, 3>, 7> FUNCTION_ENTRIES = {{
     {"FNC4", "CODEA", "CODEA"}, // 101
     {"FNC1", "FNC1", "FNC1"},   // 102
 }};
+
+// FNC1 has the same value in every set.
+constexpr int FNC1_VALUE = 102;
+static_assert(FUNCTION_ENTRIES[FNC1_VALUE - FIRST_FUNCTION_VALUE][0] == "FNC1" &&
+              FUNCTION_ENTRIES[FNC1_VALUE - FIRST_FUNCTION_VALUE][1] == "FNC1" &&
+              FUNCTION_ENTRIES[FNC1_VALUE - FIRST_FUNCTION_VALUE][2] == "FNC1");
 
 static_assert(FIRST_CONTROL_VALUE + CONTROL_NAMES.size() == FIRST_FUNCTION_VALUE);
 static_assert(FIRST_FUNCTION_VALUE + FUNCTION_ENTRIES.size() == PATTERNS.size());
@@ -283,11 +290,63 @@ void AppendCharacter(std::string &text, int value, CodeSet codeSet)
     text += static_cast<char>(isControl ? value - FIRST_CONTROL_VALUE : value + 32);
 }
 
-// Code 128 check sum, reduced mod 103 as it grows so that it stays exact for a data text of any length.
-int AddToCheckSum(int sum, int value, std::size_t position)
+// The tokens most data texts are made of, read without the general reader: a character that stands for itself in
+// set A or B, a digit pair "<12>" in set C and "<FNC1>" in any set. Each gives the value ReadToken and
+// FindCode128Value give it, and none changes the code set (though it ends a SHIFT). consumed is 0 for every other
+// token, which the general reader then reads, refusing it where it is no symbol character.
+struct CommonToken
 {
-    return (sum + value * static_cast<int>(position % CHECK_MODULUS)) % CHECK_MODULUS;
+    int value;
+    std::size_t consumed;
+};
+
+CommonToken ReadCommonToken(std::string_view data, std::size_t pos, CodeSet codeSet)
+{
+    const char c = data[pos];
+    if (c != '<' && c != '>') {
+        // Sets A and B hold the characters from 32 on as their code less 32, A up to 95 and B up to 126.
+        const int value = static_cast<unsigned char>(c) - 32;
+        const int last = codeSet == CodeSet::A ? FIRST_CONTROL_VALUE - 1 : DEL_VALUE - 1;
+        return {value, codeSet != CodeSet::C && value >= 0 && value <= last ? std::size_t{1} : 0};
+    }
+    const auto isDigit = [](char d) { return d >= '0' && d <= '9'; };
+    const std::size_t left = data.size() - pos;
+    if (c == '<' && codeSet == CodeSet::C && left >= 4 && isDigit(data[pos + 1]) && isDigit(data[pos + 2]) &&
+        data[pos + 3] == '>') {
+        return {(data[pos + 1] - '0') * 10 + (data[pos + 2] - '0'), 4};
+    }
+    constexpr std::string_view FNC1_TOKEN = "<FNC1>";
+    if (data.substr(pos, FNC1_TOKEN.size()) == FNC1_TOKEN) {
+        return {FNC1_VALUE, FNC1_TOKEN.size()};
+    }
+    return {0, 0};
 }
+
+// Code 128 check sum: each value weighed by its position modulo 103, the weight counted rather than divided out, and
+// the sum reduced mod 103 only when it nears its type's limit, so that it stays exact for a data text of any length.
+class CheckSum
+{
+public:
+    explicit CheckSum(int start) : sum_(static_cast<std::uint64_t>(start)) {}
+
+    void Add(int value)
+    {
+        if (++weight_ == CHECK_MODULUS) {
+            weight_ = 0;
+        }
+        sum_ += static_cast<std::uint64_t>(value) * weight_;
+        if (sum_ >= REDUCE_AT) {
+            sum_ %= CHECK_MODULUS;
+        }
+    }
+
+    int Value() const { return static_cast<int>(sum_ % CHECK_MODULUS); }
+
+private:
+    static constexpr std::uint64_t REDUCE_AT = std::uint64_t{1} << 62;
+    std::uint64_t sum_;
+    std::uint64_t weight_ = 0;
+};
 
 } // namespace
 
@@ -302,22 +361,32 @@ std::string EncodeCode128(std::string_view data, char start)
     // reading: the string is sized for it once, written in place and cut to what was written.
     std::string out(CHARACTER_LENGTH * (data.size() + 2) + STOP_PATTERN.size(), '0');
     char *end = PutPattern<CHARACTER_LENGTH>(out.data(), START_PATTERNS[startIndex]);
-    int sum = (START_A_VALUE + static_cast<int>(startIndex)) % CHECK_MODULUS;
+    CheckSum sum((START_A_VALUE + static_cast<int>(startIndex)) % CHECK_MODULUS);
     CodeSets sets{*startSet, std::nullopt};
     std::string upperName;
-    std::size_t position = 0;
     for (std::size_t pos = 0; pos < data.size();) {
-        const Token token = ReadToken(data, pos, upperName);
-        const int value = FindCode128Value(sets.current, token.text);
-        if (value < 0) {
-            return {};
+        int value = 0;
+        std::size_t consumed = 0;
+        if (const CommonToken common = ReadCommonToken(data, pos, sets.current); common.consumed != 0) {
+            value = common.value;
+            consumed = common.consumed;
+            if (sets.saved) {
+                sets = {*sets.saved, std::nullopt};
+            }
+        } else {
+            const Token token = ReadToken(data, pos, upperName);
+            value = FindCode128Value(sets.current, token.text);
+            if (value < 0) {
+                return {};
+            }
+            sets = NextCodeSets(sets, token.text);
+            consumed = token.consumed;
         }
-        sum = AddToCheckSum(sum, value, ++position);
+        sum.Add(value);
         end = PutPattern<CHARACTER_LENGTH>(end, PATTERNS[value]);
-        sets = NextCodeSets(sets, token.text);
-        pos += token.consumed;
+        pos += consumed;
     }
-    end = PutPattern<CHARACTER_LENGTH>(end, PATTERNS[sum]);
+    end = PutPattern<CHARACTER_LENGTH>(end, PATTERNS[sum.Value()]);
     end = PutPattern<STOP_PATTERN.size()>(end, STOP_PATTERN);
     out.resize(static_cast<std::size_t>(end - out.data()));
     return out;

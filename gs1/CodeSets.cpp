@@ -5,115 +5,91 @@
 // A and B; CODEA, CODEB and CODEC change the set for good. FNC1 is in every set.
 //
 // Ties go to the way with fewer changes and shifts, then to set C before B before A: of two inputs as short,
-// the one a reader can follow more easily. GS1's characters are all in set B, so set A and SHIFT never win on
-// their own; they stay in the programme so that its answer is the fewest over all three sets.
+// the one a reader can follow more easily.
+//
+// The programme runs over sets B and C alone, and its answer is the fewest over all three sets. A message holds
+// FNC1 and bytes 32 to 126, and the control characters, the only ones set A holds and set B does not, are no GS1
+// data and refused. So set B holds every character set A does, and writing the rest from set A never costs less
+// than from set B, position by position from the end: its own characters are the same, its SHIFT costs a character
+// more than B's own, and a change into A costs what a change into B does. Where the two tie, B is preferred, so
+// set A never wins, neither as the start set nor as a change, and SHIFT, which only A would need, neither.
 #include "gs1/CodeSets.h"
 
 #include <array>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
 namespace barcode::gs1 {
 namespace {
 
-enum class CodeSet { A, B, C };
-constexpr std::array<CodeSet, 3> PREFERENCE = {CodeSet::C, CodeSet::B, CodeSet::A};
-constexpr std::array<std::string_view, 3> CHANGE = {"<CODEA>", "<CODEB>", "<CODEC>"};
-constexpr std::array<char, 3> LETTER = {'A', 'B', 'C'};
+// Sets B and C as the programme's two states.
+constexpr std::size_t B = 0;
+constexpr std::size_t C = 1;
+constexpr std::array<std::string_view, 2> CHANGE = {"<CODEB>", "<CODEC>"};
+constexpr std::array<char, 2> LETTER = {'B', 'C'};
 
-// Symbol characters, then changes and shifts, compared in that order.
-struct Cost
-{
-    std::size_t characters = 0;
-    std::size_t changes = 0;
-
-    auto operator<=>(const Cost &) const = default;
-    Cost operator+(Cost other) const { return {characters + other.characters, changes + other.changes}; }
-};
-
-constexpr std::size_t INFEASIBLE = static_cast<std::size_t>(-1) / 4;
-constexpr Cost NEVER = {INFEASIBLE, 0};
-
-enum class Action { Fnc1, Pair, Single, Shift };
-
-// How the rest is written from one position and set: perhaps a change first, then one action in set `in`.
-struct Step
-{
-    Cost cost = NEVER;
-    bool change = false;
-    CodeSet in = CodeSet::B;
-    Action action = Action::Single;
-};
-
-std::size_t Index(CodeSet set)
-{
-    return static_cast<std::size_t>(set);
-}
+// Symbol characters, then changes, compared in that order: the characters in the high 32 bits and the changes in
+// the low, so that the one number compares as the pair does.
+using Cost = std::uint64_t;
+constexpr Cost ONE_CHARACTER = Cost{1} << 32;
+constexpr Cost ONE_CHANGE = ONE_CHARACTER + 1;
+// No way at all. Whatever is added to it, at most two characters and a change for each character of the message,
+// it stays above every cost there is a way for, and below 2^64, for any message shorter than 2^28 characters.
+constexpr Cost NEVER = Cost{1} << 62;
+constexpr std::size_t LONGEST = std::size_t{1} << 28;
 
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
 
-// Set A holds 32 to 95 (" " to "_"), set B 32 to 126 (" " to "~"); control characters are not GS1 data.
-bool Holds(CodeSet set, char c)
+// Set B holds 32 to 126 (" " to "~"); control characters are not GS1 data.
+bool InSetB(char c)
 {
-    return set == CodeSet::A ? c >= 32 && c <= 95 : c >= 32 && c <= 126;
+    return c >= 32 && c <= 126;
 }
 
-using Table = std::vector<std::array<Step, 3>>;
+// For each position, whether the cheapest way from there in set B (bit B) and in set C (bit C) starts with a
+// change into the other set; the action after it follows from the set and the character.
+constexpr std::uint8_t CHANGE_IN_B = 1U << B;
+constexpr std::uint8_t CHANGE_IN_C = 1U << C;
 
-// The action at i in set `in` without a change, and what it costs with everything after it.
-Step Direct(std::string_view message, std::size_t i, CodeSet in, const Table &best)
-{
-    const char c = message[i];
-    const auto after = [&](std::size_t next) { return best[next][Index(in)].cost; };
-    if (c == FNC1) {
-        return {Cost{1, 0} + after(i + 1), false, in, Action::Fnc1};
-    }
-    if (in == CodeSet::C) {
-        const bool pair = i + 1 < message.size() && IsDigit(c) && IsDigit(message[i + 1]);
-        return pair ? Step{Cost{1, 0} + after(i + 2), false, in, Action::Pair} : Step{};
-    }
-    if (Holds(in, c)) {
-        return {Cost{1, 0} + after(i + 1), false, in, Action::Single};
-    }
-    const CodeSet other = in == CodeSet::A ? CodeSet::B : CodeSet::A;
-    return Holds(other, c) ? Step{Cost{2, 1} + after(i + 1), false, in, Action::Shift} : Step{};
-}
+// The programme for a message of a GS1-128 symbol, 65 characters at most, is kept in place; a longer one, as a
+// test may ask for, in the heap.
+constexpr std::size_t IN_PLACE = 96;
 
-Table Plan(std::string_view message)
+// The cheapest cost from position 0 in each set, the changes of every position written to changes. The costs from
+// the next two positions are all the programme keeps.
+std::array<Cost, 2> Plan(std::string_view message, std::uint8_t *changes)
 {
-    Table best(message.size() + 1);
-    for (auto &step : best.back()) {
-        step.cost = {};
-    }
+    Cost nextB = 0;      // from i + 1 in set B
+    Cost nextC = 0;      // from i + 1 in set C
+    Cost afterNextC = 0; // from i + 2 in set C
     for (std::size_t i = message.size(); i-- > 0;) {
-        std::array<Step, 3> direct;
-        for (const CodeSet set : PREFERENCE) {
-            direct[Index(set)] = Direct(message, i, set, best);
-        }
-        for (const CodeSet set : PREFERENCE) {
-            Step chosen = direct[Index(set)];
-            for (const CodeSet to : PREFERENCE) {
-                const Cost viaChange = Cost{1, 1} + direct[Index(to)].cost;
-                if (to != set && viaChange < chosen.cost) {
-                    chosen = direct[Index(to)];
-                    chosen.cost = viaChange;
-                    chosen.change = true;
-                }
-            }
-            best[i][Index(set)] = chosen;
-        }
+        const char c = message[i];
+        // One action in each set without a change: FNC1 in either, a digit pair in C, one character in B.
+        const bool fnc1 = c == FNC1;
+        const bool pair = i + 1 < message.size() && IsDigit(c) && IsDigit(message[i + 1]);
+        const Cost inC = fnc1 ? nextC + ONE_CHARACTER : pair ? afterNextC + ONE_CHARACTER : NEVER;
+        const Cost inB = fnc1 || InSetB(c) ? nextB + ONE_CHARACTER : NEVER;
+        // A change wins only when it costs strictly less than staying.
+        const Cost toB = inB + ONE_CHANGE;
+        const Cost toC = inC + ONE_CHANGE;
+        const bool changeInC = toB < inC;
+        const bool changeInB = toC < inB;
+        changes[i] = static_cast<std::uint8_t>((changeInB ? CHANGE_IN_B : 0) | (changeInC ? CHANGE_IN_C : 0));
+        afterNextC = nextC;
+        nextC = changeInC ? toB : inC;
+        nextB = changeInB ? toC : inB;
     }
-    return best;
+    return {nextB, nextC};
 }
 
-void AppendCharacter(std::string &data, char c)
+void Append(char *&out, std::string_view piece)
 {
-    data += c;
-    if (c == '<' || c == '>') {
-        data += c;
+    for (const char c : piece) {
+        *out++ = c;
     }
 }
 
@@ -121,43 +97,55 @@ void AppendCharacter(std::string &data, char c)
 
 Code128Input ChooseCodeSets(std::string_view message)
 {
-    const Table best = Plan(message);
-    CodeSet set = PREFERENCE.front();
-    for (const CodeSet candidate : PREFERENCE) {
-        if (best[0][Index(candidate)].cost < best[0][Index(set)].cost) {
-            set = candidate;
-        }
+    if (message.size() >= LONGEST) {
+        throw std::invalid_argument("a GS1 message far longer than a symbol holds");
     }
-    if (best[0][Index(set)].cost.characters >= INFEASIBLE) {
+    std::array<std::uint8_t, IN_PLACE> changesInPlace;
+    std::vector<std::uint8_t> changesSpilled;
+    std::uint8_t *changes = changesInPlace.data();
+    if (message.size() > IN_PLACE) {
+        changesSpilled.resize(message.size());
+        changes = changesSpilled.data();
+    }
+    const std::array<Cost, 2> cost = Plan(message, changes);
+    // C before B: B starts only when it is strictly cheaper.
+    std::size_t set = cost[B] < cost[C] ? B : C;
+    if (cost[set] >= NEVER) {
         throw std::invalid_argument("a character Code 128 cannot carry in a GS1 message");
     }
-    Code128Input input{LETTER[Index(set)], {}, best[0][Index(set)].cost.characters};
-    for (std::size_t i = 0; i < message.size();) {
-        const Step &step = best[i][Index(set)];
-        if (step.change) {
-            set = step.in;
-            input.data += CHANGE[Index(set)];
-        }
-        switch (step.action) {
-        case Action::Fnc1:
-            input.data += "<FNC1>";
-            break;
-        case Action::Pair:
-            input.data += '<';
-            input.data += message.substr(i, 2);
-            input.data += '>';
-            ++i;
-            break;
-        case Action::Shift:
-            input.data += "<SHIFT>";
-            AppendCharacter(input.data, message[i]);
-            break;
-        case Action::Single:
-            AppendCharacter(input.data, message[i]);
-            break;
-        }
-        ++i;
+    Code128Input input{LETTER[set], {}, static_cast<std::size_t>(cost[set] >> 32)};
+    // Each character of the message writes at most a change and "<FNC1>", 13 bytes, or a change and half a pair.
+    constexpr std::size_t MOST_PER_CHARACTER = 13;
+    std::array<char, IN_PLACE * MOST_PER_CHARACTER> written;
+    std::vector<char> writtenSpilled;
+    char *start = written.data();
+    if (message.size() > IN_PLACE) {
+        writtenSpilled.resize(message.size() * MOST_PER_CHARACTER);
+        start = writtenSpilled.data();
     }
+    char *out = start;
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        if ((changes[i] & (1U << set)) != 0) {
+            set = set == B ? C : B;
+            Append(out, CHANGE[set]);
+        }
+        const char c = message[i];
+        if (c == FNC1) {
+            Append(out, "<FNC1>");
+        } else if (set == C) {
+            out[0] = '<';
+            out[1] = c;
+            out[2] = message[++i];
+            out[3] = '>';
+            out += 4;
+        } else {
+            *out++ = c;
+            if (c == '<' || c == '>') {
+                *out++ = c;
+            }
+        }
+    }
+    input.data.assign(start, out);
     return input;
 }
 

@@ -17,6 +17,12 @@
 #include "gs1/Linters.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 namespace barcode::gs1 {
@@ -33,12 +39,66 @@ constexpr std::string_view EXAMPLE = "(01)04912345678904";
 // The most data characters a GS1-128 symbol carries.
 constexpr std::size_t MAX_DATA_CHARACTERS = 48;
 
+// Copies piece to out and returns the place after it; the pieces of a message are a few bytes long, for which a
+// loop costs less than a call of memcpy.
+char *CopyShort(char *out, std::string_view piece)
+{
+    for (const char c : piece) {
+        *out++ = c;
+    }
+    return out;
+}
+
 // One application identifier and its data as written.
 struct ElementString
 {
     std::string_view ai;
     std::string_view data;
     const ApplicationIdentifier *entry = nullptr;
+};
+
+// The element strings of one text: those of a symbol, at most 16 (48 data characters, three at least to each),
+// kept in place; a longer text, refused later, spills into the heap.
+class ElementStrings
+{
+public:
+    static constexpr std::size_t IN_PLACE = MAX_DATA_CHARACTERS / 3;
+
+    ElementStrings() = default;
+    ElementStrings(const ElementStrings &) = delete;
+    ElementStrings &operator=(const ElementStrings &) = delete;
+
+    void push_back(const ElementString &element)
+    {
+        if (size_ < IN_PLACE) {
+            new (&inPlace_.items[size_]) ElementString(element);
+        } else {
+            if (spilled_.empty()) {
+                spilled_.assign(inPlace_.items, inPlace_.items + IN_PLACE);
+            }
+            spilled_.push_back(element);
+        }
+        ++size_;
+    }
+
+    std::size_t size() const { return size_; }
+    ElementString *begin() { return spilled_.empty() ? inPlace_.items : spilled_.data(); }
+    ElementString *end() { return begin() + size_; }
+    const ElementString *begin() const { return spilled_.empty() ? inPlace_.items : spilled_.data(); }
+    const ElementString *end() const { return begin() + size_; }
+    const ElementString &operator[](std::size_t i) const { return begin()[i]; }
+
+private:
+    // Room for the element strings, each made there as it is read.
+    union InPlace {
+        InPlace() {}
+        ElementString items[IN_PLACE];
+    };
+    static_assert(std::is_trivially_destructible_v<ElementString>);
+
+    InPlace inPlace_;
+    std::vector<ElementString> spilled_;
+    std::size_t size_ = 0;
 };
 
 // UTF-8 bytes of a code point that ends in continuation bytes, or 0 for a byte that starts none.
@@ -86,14 +146,47 @@ std::string Character(std::size_t number)
     return "character " + std::to_string(number);
 }
 
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 bool IsAi(std::string_view ai)
 {
-    return ai.size() >= 2 && ai.size() <= 4 && ai.find_first_not_of("0123456789") == std::string_view::npos;
+    return ai.size() >= 2 && ai.size() <= 4 && std::all_of(ai.begin(), ai.end(), IsDigit);
+}
+
+// The first place from from on where text holds a or b, or the end of the text: eight bytes at a time, each
+// compared with both at once.
+std::size_t NextOf(std::string_view text, std::size_t from, char a, char b)
+{
+    constexpr std::uint64_t ONES = 0x0101010101010101;
+    constexpr std::uint64_t HIGHS = 0x8080808080808080;
+    // The high bit of each byte of word that is zero; any bit above the lowest may be wrong, the lowest never is.
+    const auto zeros = [](std::uint64_t word) { return (word - ONES) & ~word & HIGHS; };
+    const std::uint64_t spreadA = ONES * static_cast<unsigned char>(a);
+    const std::uint64_t spreadB = ONES * static_cast<unsigned char>(b);
+    for (; from + 8 <= text.size(); from += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + from, 8);
+        if (const std::uint64_t found = zeros(word ^ spreadA) | zeros(word ^ spreadB); found != 0) {
+            // Bytes in memory order: the lowest byte of the word is the first on a little-endian machine.
+            if constexpr (std::endian::native == std::endian::little) {
+                return from + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+            } else {
+                break;
+            }
+        }
+    }
+    while (from < text.size() && text[from] != a && text[from] != b) {
+        ++from;
+    }
+    return from;
 }
 
 // The element strings of text, each bracket matched and each identifier 2 to 4 digits. The first character sets
 // the kind of bracket; with square brackets, "(" and ")" are data, as GS1's character set allows.
-std::vector<ElementString> Split(std::string_view text)
+void Split(std::string_view text, ElementStrings &elements)
 {
     if (text.empty()) {
         throw Gs1Error("no element strings: write them as " + std::string(EXAMPLE));
@@ -104,34 +197,33 @@ std::vector<ElementString> Split(std::string_view text)
                        std::string(EXAMPLE));
     }
     const char close = open == '(' ? ')' : ']';
-    std::vector<ElementString> elements;
+    const auto nextBracket = [&](std::size_t from) { return NextOf(text, from, open, close); };
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t closing = text.find(close, at + 1);
-        const std::size_t nextOpen = text.find(open, at + 1);
-        if (closing == std::string_view::npos || nextOpen < closing) {
+        // The identifier ends at the first closing bracket, with no opening one before it.
+        const std::size_t closing = nextBracket(at + 1);
+        if (closing == text.size() || text[closing] == open) {
             throw Gs1Error(Character(CharacterNumber(text, at)) + ": '" + open + "' without its '" + close + "'");
         }
+        // The data runs to the next opening bracket; a closing one before it stands alone.
+        const std::size_t dataEnd = nextBracket(closing + 1);
         ElementString element;
         element.ai = text.substr(at + 1, closing - at - 1);
         if (!IsAi(element.ai)) {
             throw Gs1Error(open + Shown(element.ai) + close + ": an application identifier is 2 to 4 digits");
         }
-        const std::size_t dataEnd = std::min(nextOpen, text.size());
-        element.data = text.substr(closing + 1, dataEnd - closing - 1);
-        if (const std::size_t stray = element.data.find(close); stray != std::string_view::npos) {
-            throw Gs1Error(Character(CharacterNumber(text, closing + 1 + stray)) + ": '" + close + "' without its '" +
-                           open + "'");
+        if (dataEnd < text.size() && text[dataEnd] == close) {
+            throw Gs1Error(Character(CharacterNumber(text, dataEnd)) + ": '" + close + "' without its '" + open + "'");
         }
+        element.data = text.substr(closing + 1, dataEnd - closing - 1);
         if (element.data.empty()) {
             throw Gs1Error("(" + std::string(element.ai) + "): no data");
         }
         elements.push_back(element);
         at = dataEnd;
     }
-    return elements;
 }
 
-std::string_view Alphabet(CharacterSet set)
+constexpr std::string_view Alphabet(CharacterSet set)
 {
     switch (set) {
     case CharacterSet::N:
@@ -145,6 +237,17 @@ std::string_view Alphabet(CharacterSet set)
     }
     return {};
 }
+
+// Each byte's character sets, one bit for each CharacterSet.
+constexpr std::array<std::uint8_t, 256> SET_BITS = [] {
+    std::array<std::uint8_t, 256> bits{};
+    for (const CharacterSet set : {CharacterSet::N, CharacterSet::X, CharacterSet::Y, CharacterSet::Z}) {
+        for (const char c : Alphabet(set)) {
+            bits[static_cast<unsigned char>(c)] |= static_cast<std::uint8_t>(1U << static_cast<unsigned>(set));
+        }
+    }
+    return bits;
+}();
 
 std::string_view NotInSet(CharacterSet set)
 {
@@ -176,11 +279,11 @@ std::size_t Padding(const ElementString &element, std::string_view text)
 // The characters of the part from byte from, count bytes long, all in its set but for base64url's padding.
 void CheckCharacters(const ElementString &element, const Part &part, std::size_t from, std::size_t count)
 {
-    const std::string_view alphabet = Alphabet(part.set);
-    const std::string_view text = element.data.substr(from, count);
-    const std::size_t pads = part.set == CharacterSet::Z ? Padding(element, text) : 0;
+    const std::size_t pads = part.set == CharacterSet::Z ? Padding(element, element.data.substr(from, count)) : 0;
+    const char *const data = element.data.data();
+    const auto bit = static_cast<std::uint8_t>(1U << static_cast<unsigned>(part.set));
     for (std::size_t i = from; i < from + count - pads; ++i) {
-        if (alphabet.find(element.data[i]) == std::string_view::npos) {
+        if ((SET_BITS[static_cast<unsigned char>(data[i])] & bit) == 0) {
             Refuse(element, Character(CharacterNumber(element.data, i)) + std::string(NotInSet(part.set)));
         }
     }
@@ -222,12 +325,25 @@ void CheckAllCharacters(const ElementString &element)
     }
 }
 
+// At most one piece to each part.
+struct PieceList
+{
+    std::array<Piece, MAX_PARTS> items;
+    std::size_t size = 0;
+
+    const Piece *begin() const { return items.data(); }
+    const Piece *end() const { return items.data() + size; }
+};
+
 // The pieces of the data, the data as a whole first held to the parts' lengths.
-std::vector<Piece> Pieces(const ElementString &element)
+PieceList Pieces(const ElementString &element)
 {
     std::size_t least = 0;
     std::size_t most = 0;
     for (const Part &part : element.entry->parts) {
+        if (part.maxLength == 0) {
+            break; // no part, nor any after it
+        }
         least += part.optional ? 0 : part.minLength;
         most += part.maxLength;
     }
@@ -235,7 +351,7 @@ std::vector<Piece> Pieces(const ElementString &element)
     if (length < least || length > most) {
         Refuse(element, LengthRule(length, least, most));
     }
-    std::vector<Piece> pieces;
+    PieceList pieces;
     std::size_t from = 0;
     for (const Part &part : element.entry->parts) {
         if (part.maxLength == 0 || (part.optional && from == length)) {
@@ -246,7 +362,7 @@ std::vector<Piece> Pieces(const ElementString &element)
             Refuse(element, "length " + std::to_string(length) + ", the part from " + Character(from + 1) + " needs " +
                                 std::to_string(count));
         }
-        pieces.push_back({&part, from, count});
+        pieces.items[pieces.size++] = {&part, from, count};
         from += count;
     }
     return pieces;
@@ -257,9 +373,12 @@ std::vector<Piece> Pieces(const ElementString &element)
 void CheckData(const ElementString &element)
 {
     CheckAllCharacters(element);
-    const std::vector<Piece> pieces = Pieces(element);
+    const PieceList pieces = Pieces(element);
     for (const Piece &piece : pieces) {
         for (const Linter linter : piece.part->linters) {
+            if (linter == Linter::None) {
+                break;
+            }
             const std::string broken = Lint(linter, element.data.substr(piece.from, piece.count));
             if (broken.empty()) {
                 continue;
@@ -267,7 +386,7 @@ void CheckData(const ElementString &element)
             const std::string where = piece.count == 1 ? " in " + Character(piece.from + 1)
                                                        : " in characters " + std::to_string(piece.from + 1) + " to " +
                                                              std::to_string(piece.from + piece.count);
-            Refuse(element, broken + (pieces.size() > 1 ? where : ""));
+            Refuse(element, broken + (pieces.size > 1 ? where : ""));
         }
     }
 }
@@ -286,14 +405,21 @@ bool Matches(std::string_view pattern, std::string_view ai)
     return true;
 }
 
+// Whether entry's "ex=" names ai or a pattern that matches it: each piece between commas held to ai as it is read.
 bool Excludes(const ApplicationIdentifier &entry, std::string_view ai)
 {
-    for (std::size_t from = 0; from < entry.excludes.size();) {
-        const std::size_t comma = std::min(entry.excludes.find(',', from), entry.excludes.size());
-        if (Matches(entry.excludes.substr(from, comma - from), ai)) {
+    const std::string_view list = entry.excludes;
+    for (std::size_t from = 0; from < list.size();) {
+        std::size_t end = from;
+        bool matches = true;
+        for (; end < list.size() && list[end] != ','; ++end) {
+            const std::size_t k = end - from;
+            matches = matches && k < ai.size() && (list[end] == ai[k] || list[end] == 'n');
+        }
+        if (matches && end - from == ai.size()) {
             return true;
         }
-        from = comma + 1;
+        from = end + 1;
     }
     return false;
 }
@@ -311,7 +437,7 @@ std::vector<std::string_view> SplitAt(std::string_view list, char separator)
 }
 
 // Whether an identifier other than self, which never meets its own requirement, matches pattern.
-bool Holds(const std::vector<ElementString> &elements, std::string_view pattern, std::string_view self)
+bool Holds(const ElementStrings &elements, std::string_view pattern, std::string_view self)
 {
     return std::any_of(elements.begin(), elements.end(), [&](const ElementString &element) {
         return element.ai != self && Matches(pattern, element.ai);
@@ -332,30 +458,54 @@ std::string Alternatives(std::string_view list)
     return named;
 }
 
-// Each "req=" of each identifier met by one of its alternatives, every identifier of that alternative there.
-void CheckRequisites(const std::vector<ElementString> &elements)
+// Each "req=" of each identifier met by one of its alternatives, every identifier of that alternative there. The
+// lists are read in one pass, as SplitAt would cut them at spaces, then commas, then "+": once an alternative is
+// met, the rest of its list is passed over.
+void CheckRequisites(const ElementStrings &elements)
 {
     for (const ElementString &element : elements) {
-        if (element.entry->requisites.empty()) {
-            continue;
-        }
-        for (const std::string_view list : SplitAt(element.entry->requisites, ' ')) {
-            const std::vector<std::string_view> alternatives = SplitAt(list, ',');
-            const bool met = std::any_of(alternatives.begin(), alternatives.end(), [&](std::string_view alternative) {
-                const std::vector<std::string_view> ais = SplitAt(alternative, '+');
-                return std::all_of(ais.begin(), ais.end(),
-                                   [&](std::string_view ai) { return Holds(elements, ai, element.ai); });
-            });
-            if (!met) {
-                throw Gs1Error("(" + std::string(element.ai) + ") needs " + Alternatives(list) + " in the same data");
+        const std::string_view requisites = element.entry->requisites;
+        const std::size_t size = requisites.size();
+        const auto at = [&](std::size_t i, char separator) { return i < size && requisites[i] == separator; };
+        for (std::size_t i = 0; size > 0;) {
+            const std::size_t list = i;
+            bool met = false;
+            while (!met) {
+                bool all = true;
+                for (;;) {
+                    std::size_t end = i;
+                    while (end < size && requisites[end] != ' ' && requisites[end] != ',' && requisites[end] != '+') {
+                        ++end;
+                    }
+                    all = all && Holds(elements, requisites.substr(i, end - i), element.ai);
+                    i = end;
+                    if (!at(i, '+')) {
+                        break;
+                    }
+                    ++i;
+                }
+                met = all;
+                if (!at(i, ',')) {
+                    break;
+                }
+                ++i;
             }
+            if (!met) {
+                throw Gs1Error("(" + std::string(element.ai) + ") needs " +
+                               Alternatives(requisites.substr(list, i - list)) + " in the same data");
+            }
+            i = std::min(requisites.find(' ', i), size);
+            if (i == size) {
+                break;
+            }
+            ++i;
         }
     }
 }
 
 // A GS1-128 symbol carries at most 48 data characters, the application identifiers' digits counted with their
 // data; the FNC1 characters are not counted.
-void CheckLength(const std::vector<ElementString> &elements)
+void CheckLength(const ElementStrings &elements)
 {
     std::size_t characters = 0;
     for (const ElementString &element : elements) {
@@ -369,16 +519,18 @@ void CheckLength(const std::vector<ElementString> &elements)
 }
 
 // An identifier twice with different data, or two that exclude each other; an identifier does not exclude itself.
-void CheckTogether(const std::vector<ElementString> &elements)
+void CheckTogether(const ElementStrings &elements)
 {
     for (std::size_t i = 0; i < elements.size(); ++i) {
         for (std::size_t j = i + 1; j < elements.size(); ++j) {
             const ElementString &a = elements[i];
             const ElementString &b = elements[j];
-            if (a.ai == b.ai && a.data != b.data) {
+            // The table holds each identifier once: the same entry is the same identifier.
+            const bool same = a.entry == b.entry;
+            if (same && a.data != b.data) {
                 Refuse(b, "(" + std::string(a.ai) + ") given before with other data");
             }
-            if (a.ai != b.ai && (Excludes(*a.entry, b.ai) || Excludes(*b.entry, a.ai))) {
+            if (!same && (Excludes(*a.entry, b.ai) || Excludes(*b.entry, a.ai))) {
                 throw Gs1Error("(" + std::string(a.ai) + ") and (" + std::string(b.ai) + ") may not stand together");
             }
         }
@@ -389,7 +541,8 @@ void CheckTogether(const std::vector<ElementString> &elements)
 
 Form Gs1_128(std::string_view text, const Gs1_128Options &options)
 {
-    std::vector<ElementString> elements = Split(text);
+    ElementStrings elements;
+    Split(text, elements);
     for (ElementString &element : elements) {
         element.entry = FindApplicationIdentifier(element.ai);
         if (element.entry == nullptr) {
@@ -405,17 +558,31 @@ Form Gs1_128(std::string_view text, const Gs1_128Options &options)
 
     Form form;
     form.encoder = Encoder::Code128;
-    std::string message(1, FNC1);
+    // CheckLength has kept the identifiers and their data to 48 characters, so there are 16 element strings at
+    // most and the message has at most 16 FNC1 characters among them.
+    std::array<char, 1 + MAX_DATA_CHARACTERS + ElementStrings::IN_PLACE> message;
+    char *messageEnd = message.data();
+    *messageEnd++ = FNC1;
     for (std::size_t i = 0; i < elements.size(); ++i) {
         const ElementString &element = elements[i];
-        message += element.ai;
-        message += element.data;
+        messageEnd = CopyShort(messageEnd, element.ai);
+        messageEnd = CopyShort(messageEnd, element.data);
         if (i + 1 < elements.size() && !element.entry->predefinedLength) {
-            message += FNC1;
+            *messageEnd++ = FNC1;
         }
-        form.text += "(" + std::string(element.ai) + ")" + std::string(element.data);
     }
-    Code128Input input = ChooseCodeSets(message);
+    // The text under the symbol is the text as written, each identifier in parentheses: Split has read it whole,
+    // each element string right after the one before.
+    form.text.assign(text);
+    if (text.front() != '(') {
+        for (const ElementString &element : elements) {
+            const auto at = static_cast<std::size_t>(element.ai.data() - text.data());
+            form.text[at - 1] = '(';
+            form.text[at + element.ai.size()] = ')';
+        }
+    }
+    Code128Input input =
+        ChooseCodeSets(std::string_view(message.data(), static_cast<std::size_t>(messageEnd - message.data())));
     form.start = input.start;
     form.data = std::move(input.data);
     return form;

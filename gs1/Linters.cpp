@@ -107,6 +107,9 @@ std::int64_t Number(std::string_view part, std::size_t at, std::size_t count)
 
 int TwoDigits(std::string_view part, std::size_t at)
 {
+    if (at + 2 <= part.size()) {
+        return (part[at] - '0') * 10 + (part[at + 1] - '0');
+    }
     return static_cast<int>(Number(part, at, 2));
 }
 
@@ -115,11 +118,31 @@ std::string Padded(int value)
     return std::string(value < 10 ? "0" : "") + std::to_string(value);
 }
 
+// The modulo-10 check value of digits, weights 3 and 1 from the right, as Mod10CheckValue gives it; Mod10CheckValue
+// itself for anything but digits, which it refuses as it does.
+int CheckValue(std::string_view digits)
+{
+    unsigned sum = 0;
+    unsigned weight = digits.size() % 2 == 1 ? 3 : 1;
+    for (const char c : digits) {
+        const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+        if (digit > 9) {
+            return Mod10CheckValue(digits);
+        }
+        sum += weight * digit;
+        weight = 4 - weight;
+    }
+    return static_cast<int>((10 - sum % 10) % 10);
+}
+
 std::string Csum(std::string_view part)
 {
-    const int expected = Mod10CheckValue(part.substr(0, part.size() - 1));
+    const int expected = CheckValue(part.substr(0, part.size() - 1));
     const int given = part.back() - '0';
-    return given == expected ? "" : "check digit " + std::to_string(given) + ", should be " + std::to_string(expected);
+    if (given == expected) {
+        return {};
+    }
+    return "check digit " + std::to_string(given) + ", should be " + std::to_string(expected);
 }
 
 // The pair is the weighted sum's quotient and remainder by 32, so a changed character or two swapped ones change it.
@@ -309,9 +332,12 @@ std::string CompanyPrefix(std::string_view part, std::size_t from)
         return "too short for a GS1 Company Prefix from character " + std::to_string(from + 1) +
                ", which has at least " + std::to_string(SHORTEST_PREFIX) + " digits";
     }
-    const std::size_t notDigit = part.substr(0, from + SHORTEST_PREFIX).find_first_not_of("0123456789", from);
-    if (notDigit == std::string_view::npos) {
-        return "";
+    std::size_t notDigit = from;
+    while (notDigit < from + SHORTEST_PREFIX && part[notDigit] >= '0' && part[notDigit] <= '9') {
+        ++notDigit;
+    }
+    if (notDigit == from + SHORTEST_PREFIX) {
+        return {};
     }
     return "character " + std::to_string(notDigit + 1) + " is not a digit, as the first " +
            std::to_string(SHORTEST_PREFIX) + " of a GS1 Company Prefix are";
@@ -338,7 +364,10 @@ std::string MonthAndDay(std::string_view part, std::size_t at, bool leapYear, bo
     if (day > 31) {
         return "day " + Padded(day);
     }
-    return day <= days ? "" : "day " + Padded(day) + " of month " + Padded(month);
+    if (day <= days) {
+        return {};
+    }
+    return "day " + Padded(day) + " of month " + Padded(month);
 }
 
 // A two-digit year lies within fifty years of today, so every year it can stand for until 2100 is a leap year when
