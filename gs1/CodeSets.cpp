@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -26,7 +27,8 @@ namespace {
 // Sets B and C as the programme's two states.
 constexpr std::size_t B = 0;
 constexpr std::size_t C = 1;
-constexpr std::array<std::string_view, 2> CHANGE = {"<CODEB>", "<CODEC>"};
+constexpr char CHANGE_TO_B[] = "<CODEB>";
+constexpr char CHANGE_TO_C[] = "<CODEC>";
 constexpr std::array<char, 2> LETTER = {'B', 'C'};
 
 // Symbol characters, then changes, compared in that order: the characters in the high 32 bits and the changes in
@@ -59,38 +61,109 @@ constexpr std::uint8_t CHANGE_IN_C = 1U << C;
 // test may ask for, in the heap.
 constexpr std::size_t IN_PLACE = 96;
 
-// The cheapest cost from position 0 in each set, the changes of every position written to changes. The costs from
-// the next two positions are all the programme keeps.
-std::array<Cost, 2> Plan(std::string_view message, std::uint8_t *changes)
+// The programme's costs from the next two positions, i + 1 and i + 2, as it works from the end of the message to
+// its start.
+struct Next
 {
-    Cost nextB = 0;      // from i + 1 in set B
-    Cost nextC = 0;      // from i + 1 in set C
-    Cost afterNextC = 0; // from i + 2 in set C
-    for (std::size_t i = message.size(); i-- > 0;) {
-        const char c = message[i];
-        // One action in each set without a change: FNC1 in either, a digit pair in C, one character in B.
-        const bool fnc1 = c == FNC1;
-        const bool pair = i + 1 < message.size() && IsDigit(c) && IsDigit(message[i + 1]);
-        const Cost inC = fnc1 ? nextC + ONE_CHARACTER : pair ? afterNextC + ONE_CHARACTER : NEVER;
-        const Cost inB = fnc1 || InSetB(c) ? nextB + ONE_CHARACTER : NEVER;
-        // A change wins only when it costs strictly less than staying.
-        const Cost toB = inB + ONE_CHANGE;
-        const Cost toC = inC + ONE_CHANGE;
-        const bool changeInC = toB < inC;
-        const bool changeInB = toC < inB;
-        changes[i] = static_cast<std::uint8_t>((changeInB ? CHANGE_IN_B : 0) | (changeInC ? CHANGE_IN_C : 0));
-        afterNextC = nextC;
-        nextC = changeInC ? toB : inC;
-        nextB = changeInB ? toC : inB;
-    }
-    return {nextB, nextC};
+    Cost b = 0;      // from i + 1 in set B
+    Cost c = 0;      // from i + 1 in set C
+    Cost afterC = 0; // from i + 2 in set C
+};
+
+// One position, given the cost of its action in each set without a change, NEVER where the set has none: whether
+// to change first in each set, written to change, and the costs from there.
+[[gnu::always_inline]] inline void Step(Next &next, Cost inB, Cost inC, std::uint8_t &change)
+{
+    // A change wins only when it costs strictly less than staying.
+    const Cost toB = inB + ONE_CHANGE;
+    const Cost toC = inC + ONE_CHANGE;
+    const bool changeInC = toB < inC;
+    const bool changeInB = toC < inB;
+    change = static_cast<std::uint8_t>((changeInB ? CHANGE_IN_B : 0) | (changeInC ? CHANGE_IN_C : 0));
+    next.afterC = next.c;
+    next.c = changeInC ? toB : inC;
+    next.b = changeInB ? toC : inB;
 }
 
-void Append(char *&out, std::string_view piece)
+// The positions from..to - 1 of a run of digits, to - 1 its last, from last to first. Inside the run every
+// position but the last has a digit pair in set C, so its choices depend only on how the costs from the next two
+// positions differ: adding one amount to all three adds it to the costs found there and changes no choice. Once
+// the costs from a position are those from two positions later plus an amount, with no position but pairs
+// between, every position before it to the run's first digit repeats the one two later, its choices the same and
+// its costs that amount higher: the rest of the run is written out without working it through.
+Next DigitRun(Next next, std::size_t from, std::size_t to, std::uint8_t *changes)
 {
-    for (const char c : piece) {
-        *out++ = c;
+    std::size_t i = to - 1;
+    // The last digit has no pair.
+    Step(next, next.b + ONE_CHARACTER, NEVER, changes[i]);
+    // The costs from i + 1 and from i + 2 once i has moved on, each as three numbers of its own, which the
+    // compiler keeps in registers.
+    Cost oneLaterB = next.b;
+    Cost oneLaterC = next.c;
+    Cost oneLaterAfterC = next.afterC;
+    Cost twoLaterB = 0;
+    Cost twoLaterC = 0;
+    Cost twoLaterAfterC = 0;
+    bool twoLaterKnown = false;
+    while (i-- > from) {
+        Step(next, next.b + ONE_CHARACTER, next.afterC + ONE_CHARACTER, changes[i]);
+        const Cost added = next.c - twoLaterC;
+        if (twoLaterKnown && next.b - twoLaterB == added && next.afterC - twoLaterAfterC == added) {
+            // i - 1 repeats i + 1, i - 2 repeats i, and so on.
+            const std::uint8_t odd = changes[i + 1];
+            const std::uint8_t even = changes[i];
+            for (std::size_t j = i; j-- > from;) {
+                changes[j] = (i - j) % 2 == 1 ? odd : even;
+            }
+            // from repeats i, or i + 1, shifted by the pairs of positions between.
+            const std::size_t left = i - from;
+            const Cost shift = added * ((left + 1) / 2);
+            if (left % 2 == 0) {
+                return {next.b + shift, next.c + shift, next.afterC + shift};
+            }
+            return {oneLaterB + shift, oneLaterC + shift, oneLaterAfterC + shift};
+        }
+        twoLaterB = oneLaterB;
+        twoLaterC = oneLaterC;
+        twoLaterAfterC = oneLaterAfterC;
+        twoLaterKnown = true;
+        oneLaterB = next.b;
+        oneLaterC = next.c;
+        oneLaterAfterC = next.afterC;
     }
+    return next;
+}
+
+// The cheapest cost from position 0 in each set, the changes of every position written to changes.
+std::array<Cost, 2> Plan(std::string_view message, std::uint8_t *changes)
+{
+    Next next;
+    for (std::size_t i = message.size(); i > 0;) {
+        const char c = message[i - 1];
+        if (IsDigit(c)) {
+            std::size_t from = i - 1;
+            while (from > 0 && IsDigit(message[from - 1])) {
+                --from;
+            }
+            next = DigitRun(next, from, i, changes);
+            i = from;
+            continue;
+        }
+        --i;
+        // FNC1 in either set, one character in set B.
+        const bool fnc1 = c == FNC1;
+        const Cost inC = fnc1 ? next.c + ONE_CHARACTER : NEVER;
+        const Cost inB = fnc1 || InSetB(c) ? next.b + ONE_CHARACTER : NEVER;
+        Step(next, inB, inC, changes[i]);
+    }
+    return {next.b, next.c};
+}
+
+// Writes a token whose length is known at compile time: a few stores, not a copy loop.
+template <std::size_t N> void Append(char *&out, const char (&token)[N])
+{
+    std::memcpy(out, token, N - 1);
+    out += N - 1;
 }
 
 } // namespace
@@ -127,7 +200,11 @@ Code128Input ChooseCodeSets(std::string_view message)
     for (std::size_t i = 0; i < message.size(); ++i) {
         if ((changes[i] & (1U << set)) != 0) {
             set = set == B ? C : B;
-            Append(out, CHANGE[set]);
+            if (set == B) {
+                Append(out, CHANGE_TO_B);
+            } else {
+                Append(out, CHANGE_TO_C);
+            }
         }
         const char c = message[i];
         if (c == FNC1) {

@@ -68,15 +68,18 @@ public:
     ElementStrings(const ElementStrings &) = delete;
     ElementStrings &operator=(const ElementStrings &) = delete;
 
-    void push_back(const ElementString &element)
+    // The element string of ai and data, its entry not yet looked up: made where it is kept.
+    void push_back(std::string_view ai, std::string_view data)
     {
         if (size_ < IN_PLACE) {
-            new (&inPlace_.items[size_]) ElementString(element);
+            ElementString *element = new (&inPlace_.items[size_]) ElementString;
+            element->ai = ai;
+            element->data = data;
         } else {
             if (spilled_.empty()) {
                 spilled_.assign(inPlace_.items, inPlace_.items + IN_PLACE);
             }
-            spilled_.push_back(element);
+            spilled_.push_back({ai, data, nullptr});
         }
         ++size_;
     }
@@ -206,19 +209,18 @@ void Split(std::string_view text, ElementStrings &elements)
         }
         // The data runs to the next opening bracket; a closing one before it stands alone.
         const std::size_t dataEnd = nextBracket(closing + 1);
-        ElementString element;
-        element.ai = text.substr(at + 1, closing - at - 1);
-        if (!IsAi(element.ai)) {
-            throw Gs1Error(open + Shown(element.ai) + close + ": an application identifier is 2 to 4 digits");
+        const std::string_view ai = text.substr(at + 1, closing - at - 1);
+        if (!IsAi(ai)) {
+            throw Gs1Error(open + Shown(ai) + close + ": an application identifier is 2 to 4 digits");
         }
         if (dataEnd < text.size() && text[dataEnd] == close) {
             throw Gs1Error(Character(CharacterNumber(text, dataEnd)) + ": '" + close + "' without its '" + open + "'");
         }
-        element.data = text.substr(closing + 1, dataEnd - closing - 1);
-        if (element.data.empty()) {
-            throw Gs1Error("(" + std::string(element.ai) + "): no data");
+        const std::string_view data = text.substr(closing + 1, dataEnd - closing - 1);
+        if (data.empty()) {
+            throw Gs1Error("(" + std::string(ai) + "): no data");
         }
-        elements.push_back(element);
+        elements.push_back(ai, data);
         at = dataEnd;
     }
 }
