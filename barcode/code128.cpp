@@ -3,8 +3,10 @@
 #include "barcode/tables.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace barcode {
@@ -38,6 +40,19 @@ constexpr std::array<std::string_view, 103> PATTERNS = {
     "107014", "107410", "701014", "701410", "105070", // 95
     "107050", "501070", "701050",                     // 100
 };
+
+// The patterns eight bytes apart, so that writing a symbol character is one eight-byte copy from a place its value
+// gives: the two bytes past its six are written over by the character after it, the check character or the stop.
+constexpr std::size_t FLAT_STRIDE = 8;
+constexpr std::array<char, PATTERNS.size() *FLAT_STRIDE> FLAT_PATTERNS = [] {
+    std::array<char, PATTERNS.size() * FLAT_STRIDE> flat{};
+    for (std::size_t value = 0; value < PATTERNS.size(); ++value) {
+        for (std::size_t i = 0; i < PATTERNS[value].size(); ++i) {
+            flat[value * FLAT_STRIDE + i] = PATTERNS[value][i];
+        }
+    }
+    return flat;
+}();
 
 // Start A, B and C (values 103, 104, 105), ISO/IEC 15417 Table 1.
 constexpr std::array<std::string_view, 3> START_PATTERNS = {"301612", "301216", "301252"};
@@ -291,14 +306,56 @@ void AppendCharacter(std::string &text, int value, CodeSet codeSet)
 }
 
 // The tokens most data texts are made of, read without the general reader: a character that stands for itself in
-// set A or B, a digit pair "<12>" in set C and "<FNC1>" in any set. Each gives the value ReadToken and
-// FindCode128Value give it, and none changes the code set (though it ends a SHIFT). consumed is 0 for every other
-// token, which the general reader then reads, refusing it where it is no symbol character.
+// set A or B, a digit pair "<12>" in set C, "<FNC1>" in any set and the code-set changes "<CODEA>", "<CODEB>" and
+// "<CODEC>" written in capitals. Each gives the value ReadToken and FindCode128Value give it and the set it changes
+// to, if any; consumed is 0 for every other token, which the general reader then reads, refusing it where it is no
+// symbol character.
 struct CommonToken
 {
     int value;
     std::size_t consumed;
+    std::optional<CodeSet> change;
 };
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsPair(std::string_view data, std::size_t pos)
+{
+    return data.size() - pos >= 4 && data[pos] == '<' && IsDigit(data[pos + 1]) && IsDigit(data[pos + 2]) &&
+           data[pos + 3] == '>';
+}
+
+int PairValue(std::string_view data, std::size_t pos)
+{
+    return (data[pos + 1] - '0') * 10 + (data[pos + 2] - '0');
+}
+
+// The value of the digit pair "<12>" at pos, or -1 for anything else: the four bytes read as one number and held
+// to the pattern at once on a little-endian machine, one by one on any other.
+int PairAt(std::string_view data, std::size_t pos)
+{
+    if (data.size() - pos < 4) {
+        return -1;
+    }
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint32_t word = 0;
+        std::memcpy(&word, data.data() + pos, 4);
+        // '<' and '>' around two bytes that, less '0', are 0 to 9: no byte of the difference or of the difference
+        // plus 118 has its high bit set, and a byte below '0', which borrows, sets its own.
+        const std::uint32_t digits = word - 0x00303000U;
+        const bool framed = (word & 0xFF0000FFU) == 0x3E00003CU;
+        const bool decimal = ((digits | (digits + 0x00767600U)) & 0x00808000U) == 0;
+        if (!framed || !decimal) {
+            return -1;
+        }
+        return static_cast<int>(((digits >> 8) & 0xFF) * 10 + ((digits >> 16) & 0xFF));
+    } else {
+        return IsPair(data, pos) ? PairValue(data, pos) : -1;
+    }
+}
 
 CommonToken ReadCommonToken(std::string_view data, std::size_t pos, CodeSet codeSet)
 {
@@ -307,23 +364,33 @@ CommonToken ReadCommonToken(std::string_view data, std::size_t pos, CodeSet code
         // Sets A and B hold the characters from 32 on as their code less 32, A up to 95 and B up to 126.
         const int value = static_cast<unsigned char>(c) - 32;
         const int last = codeSet == CodeSet::A ? FIRST_CONTROL_VALUE - 1 : DEL_VALUE - 1;
-        return {value, codeSet != CodeSet::C && value >= 0 && value <= last ? std::size_t{1} : 0};
+        return {value, codeSet != CodeSet::C && value >= 0 && value <= last ? std::size_t{1} : 0, std::nullopt};
     }
-    const auto isDigit = [](char d) { return d >= '0' && d <= '9'; };
-    const std::size_t left = data.size() - pos;
-    if (c == '<' && codeSet == CodeSet::C && left >= 4 && isDigit(data[pos + 1]) && isDigit(data[pos + 2]) &&
-        data[pos + 3] == '>') {
-        return {(data[pos + 1] - '0') * 10 + (data[pos + 2] - '0'), 4};
+    if (codeSet == CodeSet::C && IsPair(data, pos)) {
+        return {PairValue(data, pos), 4, std::nullopt};
     }
     constexpr std::string_view FNC1_TOKEN = "<FNC1>";
     if (data.substr(pos, FNC1_TOKEN.size()) == FNC1_TOKEN) {
-        return {FNC1_VALUE, FNC1_TOKEN.size()};
+        return {FNC1_VALUE, FNC1_TOKEN.size(), std::nullopt};
     }
-    return {0, 0};
+    // "<CODEA>" to "<CODEC>": a function character of the set's column, where the set has it.
+    constexpr std::string_view CODE = "<CODE";
+    if (data.size() - pos >= CODE.size() + 2 && data.substr(pos, CODE.size()) == CODE &&
+        data[pos + CODE.size() + 1] == '>') {
+        const char letter = data[pos + CODE.size()];
+        if (letter >= 'A' && letter <= 'C') {
+            const int value = FindFunctionValue(codeSet, data.substr(pos + 1, CODE.size()));
+            if (value >= 0) {
+                return {value, CODE.size() + 2, static_cast<CodeSet>(letter - 'A')};
+            }
+        }
+    }
+    return {0, 0, std::nullopt};
 }
 
-// Code 128 check sum: each value weighed by its position modulo 103, the weight counted rather than divided out, and
-// the sum reduced mod 103 only when it nears its type's limit, so that it stays exact for a data text of any length.
+// Code 128 check sum: each value weighed by its position. The weights are not reduced mod 103, nor is the sum
+// until it nears its type's limit, which a product of a value and a position of a data text under 2^50 tokens never
+// passes: the remainder at the end is that of the sum reduced at every step.
 class CheckSum
 {
 public:
@@ -331,12 +398,10 @@ public:
 
     void Add(int value)
     {
-        if (++weight_ == CHECK_MODULUS) {
-            weight_ = 0;
-        }
-        sum_ += static_cast<std::uint64_t>(value) * weight_;
+        sum_ += static_cast<std::uint64_t>(value) * ++position_;
         if (sum_ >= REDUCE_AT) {
             sum_ %= CHECK_MODULUS;
+            position_ %= CHECK_MODULUS;
         }
     }
 
@@ -345,7 +410,7 @@ public:
 private:
     static constexpr std::uint64_t REDUCE_AT = std::uint64_t{1} << 62;
     std::uint64_t sum_;
-    std::uint64_t weight_ = 0;
+    std::uint64_t position_ = 0;
 };
 
 } // namespace
@@ -364,27 +429,43 @@ std::string EncodeCode128(std::string_view data, char start)
     CheckSum sum((START_A_VALUE + static_cast<int>(startIndex)) % CHECK_MODULUS);
     CodeSets sets{*startSet, std::nullopt};
     std::string upperName;
+    // The string has room for two bytes past the last symbol character, where the check character and the stop
+    // follow, so each is one eight-byte copy.
+    const auto put = [&](int value) {
+        sum.Add(value);
+        std::memcpy(end, FLAT_PATTERNS.data() + static_cast<std::size_t>(value) * FLAT_STRIDE, FLAT_STRIDE);
+        end += CHARACTER_LENGTH;
+    };
     for (std::size_t pos = 0; pos < data.size();) {
-        int value = 0;
-        std::size_t consumed = 0;
+        // The digit pairs of set C one after another, outside a SHIFT.
+        if (sets.current == CodeSet::C && !sets.saved) {
+            for (int value = PairAt(data, pos); value >= 0; value = PairAt(data, pos)) {
+                put(value);
+                pos += 4;
+            }
+            if (pos == data.size()) {
+                break;
+            }
+        }
         if (const CommonToken common = ReadCommonToken(data, pos, sets.current); common.consumed != 0) {
-            value = common.value;
-            consumed = common.consumed;
-            if (sets.saved) {
+            put(common.value);
+            pos += common.consumed;
+            // A code-set change right after SHIFT keeps the saved set for one more token, as NextCodeSets has it.
+            if (common.change) {
+                sets.current = *common.change;
+            } else if (sets.saved) {
                 sets = {*sets.saved, std::nullopt};
             }
-        } else {
-            const Token token = ReadToken(data, pos, upperName);
-            value = FindCode128Value(sets.current, token.text);
-            if (value < 0) {
-                return {};
-            }
-            sets = NextCodeSets(sets, token.text);
-            consumed = token.consumed;
+            continue;
         }
-        sum.Add(value);
-        end = PutPattern<CHARACTER_LENGTH>(end, PATTERNS[value]);
-        pos += consumed;
+        const Token token = ReadToken(data, pos, upperName);
+        const int value = FindCode128Value(sets.current, token.text);
+        if (value < 0) {
+            return {};
+        }
+        put(value);
+        sets = NextCodeSets(sets, token.text);
+        pos += token.consumed;
     }
     end = PutPattern<CHARACTER_LENGTH>(end, PATTERNS[sum.Value()]);
     end = PutPattern<STOP_PATTERN.size()>(end, STOP_PATTERN);

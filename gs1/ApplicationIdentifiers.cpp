@@ -11,6 +11,7 @@ namespace {
 
 // The index's slots: the 100 identifiers of 2 digits, then the 1,000 of 3 and the 10,000 of 4.
 constexpr std::size_t SLOTS = 100 + 1000 + 10000;
+constexpr std::array<std::size_t, 5> FIRST_SLOT = {0, 0, 0, 100, 1100}; // by the number of digits
 
 // The slot of an identifier of 2 to 4 digits, or SLOTS for any other text.
 std::size_t Slot(std::string_view ai)
@@ -20,30 +21,36 @@ std::size_t Slot(std::string_view ai)
     }
     std::size_t number = 0;
     for (const char c : ai) {
-        if (c < '0' || c > '9') {
+        const auto digit = static_cast<std::size_t>(static_cast<unsigned char>(c) - unsigned{'0'});
+        if (digit > 9) {
             return SLOTS;
         }
-        number = number * 10 + static_cast<std::size_t>(c - '0');
+        number = number * 10 + digit;
     }
-    return (ai.size() == 2 ? 0 : ai.size() == 3 ? 100 : 1100) + number;
+    return FIRST_SLOT[ai.size()] + number;
 }
 
-// For each slot, 1 more than the place of its identifier in the table, or 0 for one the dictionary does not have;
-// empty for a table too long for 16 bits, which is then searched by halves.
-const std::vector<std::uint16_t> &Index()
+// The table and, for each slot, 1 more than the place of its identifier in the table, or 0 for one the dictionary
+// does not have; no slots for a table too long for 16 bits, which is then searched by halves.
+struct Index
 {
-    static const std::vector<std::uint16_t> index = [] {
-        const std::span<const ApplicationIdentifier> table = ApplicationIdentifiers();
-        if (table.size() >= UINT16_MAX) {
-            return std::vector<std::uint16_t>();
-        }
-        std::vector<std::uint16_t> slots(SLOTS, 0);
-        for (std::size_t i = 0; i < table.size(); ++i) {
-            if (const std::size_t slot = Slot(table[i].ai); slot < SLOTS) {
-                slots[slot] = static_cast<std::uint16_t>(i + 1);
+    std::span<const ApplicationIdentifier> table;
+    std::vector<std::uint16_t> slots;
+};
+
+const Index &TheIndex()
+{
+    static const Index index = [] {
+        Index made{ApplicationIdentifiers(), {}};
+        if (made.table.size() < UINT16_MAX) {
+            made.slots.assign(SLOTS, 0);
+            for (std::size_t i = 0; i < made.table.size(); ++i) {
+                if (const std::size_t slot = Slot(made.table[i].ai); slot < SLOTS) {
+                    made.slots[slot] = static_cast<std::uint16_t>(i + 1);
+                }
             }
         }
-        return slots;
+        return made;
     }();
     return index;
 }
@@ -52,16 +59,15 @@ const std::vector<std::uint16_t> &Index()
 
 const ApplicationIdentifier *FindApplicationIdentifier(std::string_view ai)
 {
-    const std::span<const ApplicationIdentifier> table = ApplicationIdentifiers();
-    const std::vector<std::uint16_t> &index = Index();
-    if (const std::size_t slot = Slot(ai); slot < SLOTS && !index.empty()) {
-        const std::uint16_t place = index[slot];
-        return place == 0 ? nullptr : &table[place - 1];
+    const Index &index = TheIndex();
+    if (const std::size_t slot = Slot(ai); slot < SLOTS && !index.slots.empty()) {
+        const std::uint16_t place = index.slots[slot];
+        return place == 0 ? nullptr : &index.table[place - 1];
     }
     const auto found =
-        std::lower_bound(table.begin(), table.end(), ai,
+        std::lower_bound(index.table.begin(), index.table.end(), ai,
                          [](const ApplicationIdentifier &entry, std::string_view key) { return entry.ai < key; });
-    return found != table.end() && found->ai == ai ? &*found : nullptr;
+    return found != index.table.end() && found->ai == ai ? &*found : nullptr;
 }
 
 } // namespace barcode::gs1

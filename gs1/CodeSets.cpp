@@ -109,11 +109,18 @@ Next DigitRun(Next next, std::size_t from, std::size_t to, std::uint8_t *changes
         Step(next, next.b + ONE_CHARACTER, next.afterC + ONE_CHARACTER, changes[i]);
         const Cost added = next.c - twoLaterC;
         if (twoLaterKnown && next.b - twoLaterB == added && next.afterC - twoLaterAfterC == added) {
-            // i - 1 repeats i + 1, i - 2 repeats i, and so on.
-            const std::uint8_t odd = changes[i + 1];
-            const std::uint8_t even = changes[i];
-            for (std::size_t j = i; j-- > from;) {
-                changes[j] = (i - j) % 2 == 1 ? odd : even;
+            // i - 1 repeats i + 1 and i - 2 repeats i: from on, eight at a time from a pattern that starts as
+            // from does.
+            std::array<std::uint8_t, 8> pattern;
+            for (std::size_t k = 0; k < pattern.size(); ++k) {
+                pattern[k] = changes[(i - from - k) % 2 == 1 ? i + 1 : i];
+            }
+            std::size_t j = from;
+            for (; j + pattern.size() <= i; j += pattern.size()) {
+                std::memcpy(changes + j, pattern.data(), pattern.size());
+            }
+            for (; j < i; ++j) {
+                changes[j] = pattern[(j - from) % pattern.size()];
             }
             // from repeats i, or i + 1, shifted by the pairs of positions between.
             const std::size_t left = i - from;
@@ -186,7 +193,7 @@ Code128Input ChooseCodeSets(std::string_view message)
     if (cost[set] >= NEVER) {
         throw std::invalid_argument("a character Code 128 cannot carry in a GS1 message");
     }
-    Code128Input input{LETTER[set], {}, static_cast<std::size_t>(cost[set] >> 32)};
+    const std::size_t startSet = set;
     // Each character of the message writes at most a change and "<FNC1>", 13 bytes, or a change and half a pair.
     constexpr std::size_t MOST_PER_CHARACTER = 13;
     std::array<char, IN_PLACE * MOST_PER_CHARACTER> written;
@@ -207,6 +214,20 @@ Code128Input ChooseCodeSets(std::string_view message)
             }
         }
         const char c = message[i];
+        if (set == C && c != FNC1) {
+            // Digit pairs, one after another until a change or FNC1: on the way the programme found, a position of
+            // set C without a change holds one or the other.
+            do {
+                out[0] = '<';
+                out[1] = message[i];
+                out[2] = message[i + 1];
+                out[3] = '>';
+                out += 4;
+                i += 2;
+            } while (i < message.size() && (changes[i] & CHANGE_IN_C) == 0 && message[i] != FNC1);
+            --i;
+            continue;
+        }
         if (c == FNC1) {
             Append(out, "<FNC1>");
         } else if (set == C) {
@@ -222,8 +243,7 @@ Code128Input ChooseCodeSets(std::string_view message)
             }
         }
     }
-    input.data.assign(start, out);
-    return input;
+    return Code128Input{LETTER[startSet], std::string(start, out), static_cast<std::size_t>(cost[startSet] >> 32)};
 }
 
 } // namespace barcode::gs1

@@ -39,16 +39,6 @@ constexpr std::string_view EXAMPLE = "(01)04912345678904";
 // The most data characters a GS1-128 symbol carries.
 constexpr std::size_t MAX_DATA_CHARACTERS = 48;
 
-// Copies piece to out and returns the place after it; the pieces of a message are a few bytes long, for which a
-// loop costs less than a call of memcpy.
-char *CopyShort(char *out, std::string_view piece)
-{
-    for (const char c : piece) {
-        *out++ = c;
-    }
-    return out;
-}
-
 // One application identifier and its data as written.
 struct ElementString
 {
@@ -187,6 +177,59 @@ std::size_t NextOf(std::string_view text, std::size_t from, char a, char b)
     return from;
 }
 
+// The places of a short text's brackets of either kind, one bit to each byte: the text read once, eight bytes at a
+// time on a little-endian machine, and each bracket after the last found by counting bits.
+class BracketPlaces
+{
+public:
+    static constexpr std::size_t MOST = 128;
+
+    // text has at most MOST bytes.
+    BracketPlaces(std::string_view text, char a, char b) : size_(text.size())
+    {
+        std::size_t i = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7F;
+            // 0x80 in each byte of word that is zero, and in no other.
+            const auto zeros = [](std::uint64_t word) { return ~(((word & LOW7) + LOW7) | word | LOW7); };
+            const std::uint64_t spreadA = 0x0101010101010101 * static_cast<unsigned char>(a);
+            const std::uint64_t spreadB = 0x0101010101010101 * static_cast<unsigned char>(b);
+            for (; i + 8 <= size_; i += 8) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, text.data() + i, 8);
+                const std::uint64_t found = zeros(word ^ spreadA) | zeros(word ^ spreadB);
+                // Byte k's high bit to bit k.
+                const std::uint64_t bits = ((found >> 7) * 0x0102040810204080) >> 56;
+                words_[i / 64] |= bits << (i % 64);
+            }
+        }
+        for (; i < size_; ++i) {
+            if (text[i] == a || text[i] == b) {
+                words_[i / 64] |= std::uint64_t{1} << (i % 64);
+            }
+        }
+    }
+
+    // The first bracket from from on, or the end of the text.
+    std::size_t Next(std::size_t from) const
+    {
+        for (std::size_t w = from / 64; w < words_.size(); ++w) {
+            std::uint64_t bits = words_[w];
+            if (w == from / 64) {
+                bits &= ~std::uint64_t{0} << (from % 64);
+            }
+            if (bits != 0) {
+                return w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            }
+        }
+        return size_;
+    }
+
+private:
+    std::array<std::uint64_t, MOST / 64> words_{};
+    std::size_t size_;
+};
+
 // The element strings of text, each bracket matched and each identifier 2 to 4 digits. The first character sets
 // the kind of bracket; with square brackets, "(" and ")" are data, as GS1's character set allows.
 void Split(std::string_view text, ElementStrings &elements)
@@ -200,7 +243,11 @@ void Split(std::string_view text, ElementStrings &elements)
                        std::string(EXAMPLE));
     }
     const char close = open == '(' ? ')' : ']';
-    const auto nextBracket = [&](std::size_t from) { return NextOf(text, from, open, close); };
+    const bool short_ = text.size() <= BracketPlaces::MOST;
+    const BracketPlaces places(short_ ? text : std::string_view(), open, close);
+    const auto nextBracket = [&](std::size_t from) {
+        return short_ ? std::min(places.Next(from), text.size()) : NextOf(text, from, open, close);
+    };
     for (std::size_t at = 0; at < text.size();) {
         // The identifier ends at the first closing bracket, with no opening one before it.
         const std::size_t closing = nextBracket(at + 1);
@@ -284,7 +331,23 @@ void CheckCharacters(const ElementString &element, const Part &part, std::size_t
     const std::size_t pads = part.set == CharacterSet::Z ? Padding(element, element.data.substr(from, count)) : 0;
     const char *const data = element.data.data();
     const auto bit = static_cast<std::uint8_t>(1U << static_cast<unsigned>(part.set));
-    for (std::size_t i = from; i < from + count - pads; ++i) {
+    std::size_t i = from;
+    // Digits eight at a time: each byte, less '0' by its bits, is 0 to 9.
+    if (part.set == CharacterSet::N) {
+        constexpr std::uint64_t ZEROS = 0x3030303030303030;
+        constexpr std::uint64_t HIGH_NIBBLES = 0xF0F0F0F0F0F0F0F0;
+        constexpr std::uint64_t SIXES = 0x0606060606060606;
+        constexpr std::uint64_t SIXTEENS = 0x1010101010101010;
+        for (; i + 8 <= from + count; i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, data + i, 8);
+            const std::uint64_t low = word ^ ZEROS;
+            if (((low & HIGH_NIBBLES) | ((low + SIXES) & SIXTEENS)) != 0) {
+                break; // a byte here is no digit: the loop below finds it
+            }
+        }
+    }
+    for (; i < from + count - pads; ++i) {
         if ((SET_BITS[static_cast<unsigned char>(data[i])] & bit) == 0) {
             Refuse(element, Character(CharacterNumber(element.data, i)) + std::string(NotInSet(part.set)));
         }
@@ -407,18 +470,17 @@ bool Matches(std::string_view pattern, std::string_view ai)
     return true;
 }
 
-// Whether entry's "ex=" names ai or a pattern that matches it: each piece between commas held to ai as it is read.
+// Whether entry's "ex=" names ai or a pattern that matches it, the pieces between commas taken one by one and only
+// those as long as ai compared with it.
 bool Excludes(const ApplicationIdentifier &entry, std::string_view ai)
 {
     const std::string_view list = entry.excludes;
     for (std::size_t from = 0; from < list.size();) {
         std::size_t end = from;
-        bool matches = true;
-        for (; end < list.size() && list[end] != ','; ++end) {
-            const std::size_t k = end - from;
-            matches = matches && k < ai.size() && (list[end] == ai[k] || list[end] == 'n');
+        while (end < list.size() && list[end] != ',') {
+            ++end;
         }
-        if (matches && end - from == ai.size()) {
+        if (end - from == ai.size() && Matches(list.substr(from, end - from), ai)) {
             return true;
         }
         from = end + 1;
@@ -558,36 +620,45 @@ Form Gs1_128(std::string_view text, const Gs1_128Options &options)
     }
     CheckLength(elements);
 
-    Form form;
-    form.encoder = Encoder::Code128;
     // CheckLength has kept the identifiers and their data to 48 characters, so there are 16 element strings at
     // most and the message has at most 16 FNC1 characters among them.
-    std::array<char, 1 + MAX_DATA_CHARACTERS + ElementStrings::IN_PLACE> message;
+    // The text, its brackets among them, is then at most 80 bytes: copied once into room of its own, its pieces go
+    // into the message sixteen bytes at a time, the bytes past each piece written over by the next.
+    constexpr std::size_t CHUNK = 16;
+    constexpr std::size_t LONGEST_TEXT = MAX_DATA_CHARACTERS + 2 * ElementStrings::IN_PLACE;
+    std::array<char, LONGEST_TEXT + CHUNK> copied;
+    std::memcpy(copied.data(), text.data(), text.size());
+    const auto copy = [&](char *out, std::string_view piece) {
+        const char *from = copied.data() + (piece.data() - text.data());
+        for (std::size_t done = 0; done < piece.size(); done += CHUNK) {
+            std::memcpy(out + done, from + done, CHUNK);
+        }
+        return out + piece.size();
+    };
+    std::array<char, 1 + MAX_DATA_CHARACTERS + ElementStrings::IN_PLACE + CHUNK> message;
     char *messageEnd = message.data();
     *messageEnd++ = FNC1;
     for (std::size_t i = 0; i < elements.size(); ++i) {
         const ElementString &element = elements[i];
-        messageEnd = CopyShort(messageEnd, element.ai);
-        messageEnd = CopyShort(messageEnd, element.data);
+        messageEnd = copy(messageEnd, element.ai);
+        messageEnd = copy(messageEnd, element.data);
         if (i + 1 < elements.size() && !element.entry->predefinedLength) {
             *messageEnd++ = FNC1;
         }
     }
     // The text under the symbol is the text as written, each identifier in parentheses: Split has read it whole,
     // each element string right after the one before.
-    form.text.assign(text);
+    std::string printed(text);
     if (text.front() != '(') {
         for (const ElementString &element : elements) {
             const auto at = static_cast<std::size_t>(element.ai.data() - text.data());
-            form.text[at - 1] = '(';
-            form.text[at + element.ai.size()] = ')';
+            printed[at - 1] = '(';
+            printed[at + element.ai.size()] = ')';
         }
     }
     Code128Input input =
         ChooseCodeSets(std::string_view(message.data(), static_cast<std::size_t>(messageEnd - message.data())));
-    form.start = input.start;
-    form.data = std::move(input.data);
-    return form;
+    return Form{Encoder::Code128, std::move(input.data), input.start, std::move(printed), {}};
 }
 
 } // namespace barcode::gs1

@@ -17,7 +17,9 @@
 #include "barcode/barcode.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace barcode::gs1 {
 namespace {
@@ -118,19 +120,39 @@ std::string Padded(int value)
     return std::string(value < 10 ? "0" : "") + std::to_string(value);
 }
 
+// Whether the eight bytes of word are all digits: each, less '0' by its bits, is 0 to 9.
+bool AllDigits(std::uint64_t word)
+{
+    const std::uint64_t low = word ^ 0x3030303030303030;
+    return ((low & 0xF0F0F0F0F0F0F0F0) | ((low + 0x0606060606060606) & 0x1010101010101010)) == 0;
+}
+
 // The modulo-10 check value of digits, weights 3 and 1 from the right, as Mod10CheckValue gives it; Mod10CheckValue
-// itself for anything but digits, which it refuses as it does.
+// itself for anything but digits, which it refuses as it does. On a little-endian machine eight digits are weighed
+// at once: their values times the weights, summed in the top byte of one product, none of whose bytes can carry
+// (eight digits times 3 make 216 at most).
 int CheckValue(std::string_view digits)
 {
     unsigned sum = 0;
-    unsigned weight = digits.size() % 2 == 1 ? 3 : 1;
-    for (const char c : digits) {
-        const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= digits.size(); i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, digits.data() + i, 8);
+            if (!AllDigits(word)) {
+                return Mod10CheckValue(digits);
+            }
+            // Weight 3 on the bytes an odd number of places from the end, the first byte weighed by the top one.
+            const std::uint64_t weights = (digits.size() - i) % 2 == 1 ? 0x0301030103010301 : 0x0103010301030103;
+            sum += static_cast<unsigned>(((word - 0x3030303030303030) * weights) >> 56);
+        }
+    }
+    for (; i < digits.size(); ++i) {
+        const unsigned digit = static_cast<unsigned char>(digits[i]) - unsigned{'0'};
         if (digit > 9) {
             return Mod10CheckValue(digits);
         }
-        sum += weight * digit;
-        weight = 4 - weight;
+        sum += (digits.size() - i) % 2 == 1 ? 3 * digit : digit;
     }
     return static_cast<int>((10 - sum % 10) % 10);
 }
