@@ -335,7 +335,7 @@ int PairValue(std::string_view data, std::size_t pos)
 
 // The value of the digit pair "<12>" at pos, or -1 for anything else: the four bytes read as one number and held
 // to the pattern at once on a little-endian machine, one by one on any other.
-int PairAt(std::string_view data, std::size_t pos)
+[[gnu::always_inline]] inline int PairAt(std::string_view data, std::size_t pos)
 {
     if (data.size() - pos < 4) {
         return -1;
@@ -356,6 +356,24 @@ int PairAt(std::string_view data, std::size_t pos)
         return IsPair(data, pos) ? PairValue(data, pos) : -1;
     }
 }
+
+// The values of "CODEA", "CODEB" and "CODEC" in each set's column of FUNCTION_ENTRIES, -1 where the column has none,
+// as FindFunctionValue finds them.
+constexpr std::array<std::array<int, 3>, 3> CODE_VALUES = [] {
+    constexpr std::array<std::string_view, 3> NAMES = {"CODEA", "CODEB", "CODEC"};
+    std::array<std::array<int, 3>, 3> values{};
+    for (std::size_t column = 0; column < 3; ++column) {
+        for (std::size_t to = 0; to < 3; ++to) {
+            values[column][to] = -1;
+            for (std::size_t i = 0; i < FUNCTION_ENTRIES.size() && values[column][to] < 0; ++i) {
+                if (FUNCTION_ENTRIES[i][column] == NAMES[to]) {
+                    values[column][to] = FIRST_FUNCTION_VALUE + static_cast<int>(i);
+                }
+            }
+        }
+    }
+    return values;
+}();
 
 CommonToken ReadCommonToken(std::string_view data, std::size_t pos, CodeSet codeSet)
 {
@@ -379,9 +397,10 @@ CommonToken ReadCommonToken(std::string_view data, std::size_t pos, CodeSet code
         data[pos + CODE.size() + 1] == '>') {
         const char letter = data[pos + CODE.size()];
         if (letter >= 'A' && letter <= 'C') {
-            const int value = FindFunctionValue(codeSet, data.substr(pos + 1, CODE.size()));
+            const auto to = static_cast<std::size_t>(letter - 'A');
+            const int value = CODE_VALUES[static_cast<std::size_t>(codeSet)][to];
             if (value >= 0) {
-                return {value, CODE.size() + 2, static_cast<CodeSet>(letter - 'A')};
+                return {value, CODE.size() + 2, static_cast<CodeSet>(to)};
             }
         }
     }
@@ -437,11 +456,23 @@ std::string EncodeCode128(std::string_view data, char start)
         end += CHARACTER_LENGTH;
     };
     for (std::size_t pos = 0; pos < data.size();) {
-        // The digit pairs of set C one after another, outside a SHIFT.
-        if (sets.current == CodeSet::C && !sets.saved) {
-            for (int value = PairAt(data, pos); value >= 0; value = PairAt(data, pos)) {
-                put(value);
-                pos += 4;
+        // Outside a SHIFT, the digit pairs of set C one after another, or the characters of set A or B that stand
+        // for themselves.
+        if (!sets.saved) {
+            if (sets.current == CodeSet::C) {
+                for (int value = PairAt(data, pos); value >= 0; value = PairAt(data, pos)) {
+                    put(value);
+                    pos += 4;
+                }
+            } else {
+                const int last = sets.current == CodeSet::A ? FIRST_CONTROL_VALUE - 1 : DEL_VALUE - 1;
+                for (; pos < data.size() && data[pos] != '<' && data[pos] != '>'; ++pos) {
+                    const int value = static_cast<unsigned char>(data[pos]) - 32;
+                    if (value < 0 || value > last) {
+                        break;
+                    }
+                    put(value);
+                }
             }
             if (pos == data.size()) {
                 break;

@@ -38,24 +38,42 @@ struct Index
     std::vector<std::uint16_t> slots;
 };
 
-const Index &TheIndex()
+Index MakeIndex()
 {
-    static const Index index = [] {
-        Index made{ApplicationIdentifiers(), {}};
-        if (made.table.size() < UINT16_MAX) {
-            made.slots.assign(SLOTS, 0);
-            for (std::size_t i = 0; i < made.table.size(); ++i) {
-                if (const std::size_t slot = Slot(made.table[i].ai); slot < SLOTS) {
-                    made.slots[slot] = static_cast<std::uint16_t>(i + 1);
-                }
+    Index made{ApplicationIdentifiers(), {}};
+    if (made.table.size() < UINT16_MAX) {
+        made.slots.assign(SLOTS, 0);
+        for (std::size_t i = 0; i < made.table.size(); ++i) {
+            if (const std::size_t slot = Slot(made.table[i].ai); slot < SLOTS) {
+                made.slots[slot] = static_cast<std::uint16_t>(i + 1);
             }
         }
-        return made;
-    }();
+    }
+    return made;
+}
+
+// Made on the first look-up, in whichever thread; each look-up after it costs a test of the guard.
+[[gnu::always_inline]] inline const Index &TheIndex()
+{
+    static const Index index = MakeIndex();
     return index;
 }
 
 } // namespace
+
+const ApplicationIdentifier *FindApplicationIdentifier(std::size_t digits, std::size_t number)
+{
+    const Index &index = TheIndex();
+    if (index.slots.empty()) {
+        std::array<char, 4> written{};
+        for (std::size_t i = digits; i-- > 0; number /= 10) {
+            written[i] = static_cast<char>('0' + number % 10);
+        }
+        return FindApplicationIdentifier(std::string_view(written.data(), digits));
+    }
+    const std::uint16_t place = index.slots[FIRST_SLOT[digits] + number];
+    return place == 0 ? nullptr : &index.table[place - 1];
+}
 
 const ApplicationIdentifier *FindApplicationIdentifier(std::string_view ai)
 {

@@ -16,6 +16,7 @@
 #include "gs1/CodeSets.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -111,10 +112,9 @@ Next DigitRun(Next next, std::size_t from, std::size_t to, std::uint8_t *changes
         if (twoLaterKnown && next.b - twoLaterB == added && next.afterC - twoLaterAfterC == added) {
             // i - 1 repeats i + 1 and i - 2 repeats i: from on, eight at a time from a pattern that starts as
             // from does.
-            std::array<std::uint8_t, 8> pattern;
-            for (std::size_t k = 0; k < pattern.size(); ++k) {
-                pattern[k] = changes[(i - from - k) % 2 == 1 ? i + 1 : i];
-            }
+            const std::uint8_t first = changes[(i - from) % 2 == 1 ? i + 1 : i];
+            const std::uint8_t second = changes[(i - from) % 2 == 1 ? i : i + 1];
+            const std::array<std::uint8_t, 8> pattern = {first, second, first, second, first, second, first, second};
             std::size_t j = from;
             for (; j + pattern.size() <= i; j += pattern.size()) {
                 std::memcpy(changes + j, pattern.data(), pattern.size());
@@ -141,6 +141,34 @@ Next DigitRun(Next next, std::size_t from, std::size_t to, std::uint8_t *changes
     return next;
 }
 
+// Where the run of digits that ends at the digit at last starts: eight bytes at a time on a little-endian machine,
+// each byte told a digit or not on its own.
+std::size_t DigitsBefore(std::string_view message, std::size_t last)
+{
+    std::size_t from = last;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t HIGHS = 0x8080808080808080;
+        constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7F;
+        while (from >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, message.data() + from - 8, 8);
+            // Less '0' by its bits, a digit is 0 to 9: its low seven bits at most 9 and its high bit clear.
+            const std::uint64_t low = word ^ 0x3030303030303030;
+            const std::uint64_t digits = (0x8989898989898989 - (low & LOW7)) & ~low & HIGHS;
+            if (digits != HIGHS) {
+                // The last byte that is no digit; the run starts after it.
+                const std::uint64_t others = ~digits & HIGHS;
+                return from - 8 + static_cast<std::size_t>(63 - std::countl_zero(others)) / 8 + 1;
+            }
+            from -= 8;
+        }
+    }
+    while (from > 0 && IsDigit(message[from - 1])) {
+        --from;
+    }
+    return from;
+}
+
 // The cheapest cost from position 0 in each set, the changes of every position written to changes.
 std::array<Cost, 2> Plan(std::string_view message, std::uint8_t *changes)
 {
@@ -148,10 +176,7 @@ std::array<Cost, 2> Plan(std::string_view message, std::uint8_t *changes)
     for (std::size_t i = message.size(); i > 0;) {
         const char c = message[i - 1];
         if (IsDigit(c)) {
-            std::size_t from = i - 1;
-            while (from > 0 && IsDigit(message[from - 1])) {
-                --from;
-            }
+            const std::size_t from = DigitsBefore(message, i - 1);
             next = DigitRun(next, from, i, changes);
             i = from;
             continue;

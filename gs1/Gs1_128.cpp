@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -45,6 +46,7 @@ struct ElementString
     std::string_view ai;
     std::string_view data;
     const ApplicationIdentifier *entry = nullptr;
+    std::size_t number = 0; // the identifier's digits as a number
 };
 
 // The element strings of one text: those of a symbol, at most 16 (48 data characters, three at least to each),
@@ -59,17 +61,18 @@ public:
     ElementStrings &operator=(const ElementStrings &) = delete;
 
     // The element string of ai and data, its entry not yet looked up: made where it is kept.
-    void push_back(std::string_view ai, std::string_view data)
+    void push_back(std::string_view ai, std::string_view data, std::size_t number)
     {
         if (size_ < IN_PLACE) {
             ElementString *element = new (&inPlace_.items[size_]) ElementString;
             element->ai = ai;
             element->data = data;
+            element->number = number;
         } else {
             if (spilled_.empty()) {
                 spilled_.assign(inPlace_.items, inPlace_.items + IN_PLACE);
             }
-            spilled_.push_back({ai, data, nullptr});
+            spilled_.push_back({ai, data, nullptr, number});
         }
         ++size_;
     }
@@ -144,9 +147,20 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-bool IsAi(std::string_view ai)
+// The number an application identifier's 2 to 4 digits make, or nothing for any other text.
+std::optional<std::size_t> AiNumber(std::string_view ai)
 {
-    return ai.size() >= 2 && ai.size() <= 4 && std::all_of(ai.begin(), ai.end(), IsDigit);
+    if (ai.size() < 2 || ai.size() > 4) {
+        return std::nullopt;
+    }
+    std::size_t number = 0;
+    for (const char c : ai) {
+        if (!IsDigit(c)) {
+            return std::nullopt;
+        }
+        number = number * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return number;
 }
 
 // The first place from from on where text holds a or b, or the end of the text: eight bytes at a time, each
@@ -257,7 +271,8 @@ void Split(std::string_view text, ElementStrings &elements)
         // The data runs to the next opening bracket; a closing one before it stands alone.
         const std::size_t dataEnd = nextBracket(closing + 1);
         const std::string_view ai = text.substr(at + 1, closing - at - 1);
-        if (!IsAi(ai)) {
+        const std::optional<std::size_t> number = AiNumber(ai);
+        if (!number) {
             throw Gs1Error(open + Shown(ai) + close + ": an application identifier is 2 to 4 digits");
         }
         if (dataEnd < text.size() && text[dataEnd] == close) {
@@ -267,7 +282,7 @@ void Split(std::string_view text, ElementStrings &elements)
         if (data.empty()) {
             throw Gs1Error("(" + std::string(ai) + "): no data");
         }
-        elements.push_back(ai, data);
+        elements.push_back(ai, data, *number);
         at = dataEnd;
     }
 }
@@ -437,6 +452,27 @@ PieceList Pieces(const ElementString &element)
 // characters of its part.
 void CheckData(const ElementString &element)
 {
+    // Most identifiers have one part, of a set but base64url and not optional: its characters all held to its set in
+    // one pass (as the two of CheckAllCharacters would for data longer than a fixed length), its length, then its
+    // rules on the whole data, what CheckAllCharacters, Pieces and the loop below do for it.
+    const Part &first = element.entry->parts[0];
+    if (element.entry->parts[1].maxLength == 0 && first.set != CharacterSet::Z && !first.optional &&
+        first.maxLength != 0) {
+        const std::size_t length = element.data.size();
+        CheckCharacters(element, first, 0, length);
+        if (length < first.minLength || length > first.maxLength) {
+            Refuse(element, LengthRule(length, first.minLength, first.maxLength));
+        }
+        for (const Linter linter : first.linters) {
+            if (linter == Linter::None) {
+                break;
+            }
+            if (const std::string broken = Lint(linter, element.data); !broken.empty()) {
+                Refuse(element, broken);
+            }
+        }
+        return;
+    }
     CheckAllCharacters(element);
     const PieceList pieces = Pieces(element);
     for (const Piece &piece : pieces) {
@@ -608,7 +644,7 @@ Form Gs1_128(std::string_view text, const Gs1_128Options &options)
     ElementStrings elements;
     Split(text, elements);
     for (ElementString &element : elements) {
-        element.entry = FindApplicationIdentifier(element.ai);
+        element.entry = FindApplicationIdentifier(element.ai.size(), element.number);
         if (element.entry == nullptr) {
             Refuse(element, "unknown application identifier");
         }

@@ -136,15 +136,36 @@ int CheckValue(std::string_view digits)
     unsigned sum = 0;
     std::size_t i = 0;
     if constexpr (std::endian::native == std::endian::little) {
-        for (; i + 8 <= digits.size(); i += 8) {
+        // The eight digits from at, those before skip left out: their values times the weights, 3 on the digits an
+        // odd number of places from the end, the first byte weighed by the top byte of the weights.
+        const auto weighed = [&](std::size_t at, std::size_t skip) {
             std::uint64_t word = 0;
-            std::memcpy(&word, digits.data() + i, 8);
+            std::memcpy(&word, digits.data() + at, 8);
             if (!AllDigits(word)) {
-                return Mod10CheckValue(digits);
+                return -1;
             }
-            // Weight 3 on the bytes an odd number of places from the end, the first byte weighed by the top one.
-            const std::uint64_t weights = (digits.size() - i) % 2 == 1 ? 0x0301030103010301 : 0x0103010301030103;
-            sum += static_cast<unsigned>(((word - 0x3030303030303030) * weights) >> 56);
+            const std::uint64_t weights = (digits.size() - at) % 2 == 1 ? 0x0301030103010301 : 0x0103010301030103;
+            const std::uint64_t values = (word - 0x3030303030303030) & (~std::uint64_t{0} << (8 * skip));
+            return static_cast<int>((values * weights) >> 56);
+        };
+        if (digits.size() >= 8) {
+            for (; i + 8 <= digits.size(); i += 8) {
+                const int weight = weighed(i, 0);
+                if (weight < 0) {
+                    return Mod10CheckValue(digits);
+                }
+                sum += static_cast<unsigned>(weight);
+            }
+            // The last digits, in the eight that end the text.
+            if (i < digits.size()) {
+                const std::size_t at = digits.size() - 8;
+                const int weight = weighed(at, i - at);
+                if (weight < 0) {
+                    return Mod10CheckValue(digits);
+                }
+                sum += static_cast<unsigned>(weight);
+                i = digits.size();
+            }
         }
     }
     for (; i < digits.size(); ++i) {
