@@ -558,12 +558,188 @@ std::string Alternatives(std::string_view list)
     return named;
 }
 
+// An identifier or a pattern of "ex=" and "req=" as numbers: the identifiers of digits digits whose numbers run
+// from low to high. "310n" is 4 digits, 3100 to 3109. A pattern of no digits matches nothing, as an empty one or one
+// with a sign does in Matches.
+struct Pattern
+{
+    std::uint8_t digits = 0;
+    std::uint16_t low = 0;
+    std::uint16_t high = 0;
+};
+
+bool Matches(const Pattern &pattern, const ElementString &element)
+{
+    return element.ai.size() == pattern.digits && element.number >= pattern.low && element.number <= pattern.high;
+}
+
+// The pattern text stands for, or nothing where its "n" come before a digit, which the numbers cannot say.
+std::optional<Pattern> ReadPattern(std::string_view text)
+{
+    if (text.size() < 2 || text.size() > 4) {
+        return Pattern{};
+    }
+    std::size_t low = 0;
+    std::size_t high = 0;
+    bool wild = false;
+    for (const char c : text) {
+        if (c == 'n') {
+            wild = true;
+            low = low * 10;
+            high = high * 10 + 9;
+        } else if (!IsDigit(c)) {
+            return Pattern{}; // never matches: an identifier is digits
+        } else if (wild) {
+            return std::nullopt;
+        } else {
+            low = low * 10 + static_cast<std::size_t>(c - '0');
+            high = high * 10 + static_cast<std::size_t>(c - '0');
+        }
+    }
+    return Pattern{static_cast<std::uint8_t>(text.size()), static_cast<std::uint16_t>(low),
+                   static_cast<std::uint16_t>(high)};
+}
+
+// One identifier of a "req=" list as numbers, and where its alternative and its list end.
+struct Requisite
+{
+    Pattern pattern;
+    bool endsAlternative = false;
+    bool endsList = false;
+    std::uint16_t toListEnd = 0; // how many requisites after this one end its list
+    std::uint16_t listFrom = 0;  // the list in the entry's requisites, for the message
+    std::uint16_t listSize = 0;
+};
+
+// Each entry's "ex=" and "req=" read into numbers once: the entry's place in the table gives its patterns among all
+// of them. An entry whose patterns the numbers cannot say keeps to the text.
+struct EntryRules
+{
+    std::uint32_t excludesFrom = 0;
+    std::uint32_t excludesTo = 0;
+    std::uint32_t requisitesFrom = 0;
+    std::uint32_t requisitesTo = 0;
+    bool numeric = true;
+};
+
+struct Rules
+{
+    std::span<const ApplicationIdentifier> table;
+    std::vector<EntryRules> entries;
+    std::vector<Pattern> excludes;
+    std::vector<Requisite> requisites;
+
+    const EntryRules &Of(const ApplicationIdentifier *entry) const
+    {
+        return entries[static_cast<std::size_t>(entry - table.data())];
+    }
+};
+
+// The pieces of list between separators, as SplitAt gives them, each passed to take with its place in list.
+template <typename Take> void EachPiece(std::string_view list, char separator, Take take)
+{
+    for (std::size_t from = 0; from <= list.size();) {
+        const std::size_t end = std::min(list.find(separator, from), list.size());
+        take(list.substr(from, end - from), from);
+        from = end + 1;
+    }
+}
+
+Rules ReadRules()
+{
+    Rules rules{ApplicationIdentifiers(), {}, {}, {}};
+    rules.entries.resize(rules.table.size());
+    for (std::size_t i = 0; i < rules.table.size(); ++i) {
+        const ApplicationIdentifier &entry = rules.table[i];
+        EntryRules &read = rules.entries[i];
+        read.excludesFrom = static_cast<std::uint32_t>(rules.excludes.size());
+        if (!entry.excludes.empty()) {
+            EachPiece(entry.excludes, ',', [&](std::string_view piece, std::size_t) {
+                const std::optional<Pattern> pattern = ReadPattern(piece);
+                read.numeric = read.numeric && pattern.has_value();
+                rules.excludes.push_back(pattern.value_or(Pattern{}));
+            });
+        }
+        read.excludesTo = static_cast<std::uint32_t>(rules.excludes.size());
+        read.requisitesFrom = static_cast<std::uint32_t>(rules.requisites.size());
+        if (!entry.requisites.empty()) {
+            EachPiece(entry.requisites, ' ', [&](std::string_view list, std::size_t listFrom) {
+                EachPiece(list, ',', [&](std::string_view alternative, std::size_t) {
+                    EachPiece(alternative, '+', [&](std::string_view ai, std::size_t) {
+                        const std::optional<Pattern> pattern = ReadPattern(ai);
+                        read.numeric = read.numeric && pattern.has_value();
+                        Requisite requisite;
+                        requisite.pattern = pattern.value_or(Pattern{});
+                        requisite.listFrom = static_cast<std::uint16_t>(listFrom);
+                        requisite.listSize = static_cast<std::uint16_t>(list.size());
+                        rules.requisites.push_back(requisite);
+                    });
+                    rules.requisites.back().endsAlternative = true;
+                });
+                rules.requisites.back().endsList = true;
+                // Each of the list learns where the list ends.
+                std::uint16_t toEnd = 0;
+                for (std::size_t r = rules.requisites.size(); r-- > 0 && !(toEnd > 0 && rules.requisites[r].endsList);
+                     ++toEnd) {
+                    rules.requisites[r].toListEnd = toEnd;
+                }
+            });
+        }
+        read.requisitesTo = static_cast<std::uint32_t>(rules.requisites.size());
+        read.numeric = read.numeric && entry.requisites.size() <= UINT16_MAX;
+    }
+    return rules;
+}
+
+// Read on the first use, in whichever thread; each use after it costs a test of the guard.
+[[gnu::always_inline]] inline const Rules &TheRules()
+{
+    static const Rules rules = ReadRules();
+    return rules;
+}
+
 // Each "req=" of each identifier met by one of its alternatives, every identifier of that alternative there. The
 // lists are read in one pass, as SplitAt would cut them at spaces, then commas, then "+": once an alternative is
 // met, the rest of its list is passed over.
 void CheckRequisites(const ElementStrings &elements)
 {
     for (const ElementString &element : elements) {
+        if (element.entry->requisites.empty()) {
+            continue;
+        }
+        const Rules &rules = TheRules();
+        const EntryRules &read = rules.Of(element.entry);
+        if (read.numeric) {
+            bool met = false;
+            bool all = true;
+            for (std::uint32_t r = read.requisitesFrom; r < read.requisitesTo; ++r) {
+                const Requisite &requisite = rules.requisites[r];
+                all = all && !met && std::any_of(elements.begin(), elements.end(), [&](const ElementString &other) {
+                          return other.entry != element.entry && Matches(requisite.pattern, other);
+                      });
+                if (requisite.endsAlternative) {
+                    met = met || all;
+                    all = true;
+                    // The rest of a list that is met is passed over.
+                    if (met && !requisite.endsList) {
+                        r += requisite.toListEnd;
+                        all = true;
+                        met = false;
+                        continue;
+                    }
+                }
+                if (requisite.endsList) {
+                    if (!met) {
+                        const std::string_view list =
+                            element.entry->requisites.substr(requisite.listFrom, requisite.listSize);
+                        throw Gs1Error("(" + std::string(element.ai) + ") needs " + Alternatives(list) +
+                                       " in the same data");
+                    }
+                    met = false;
+                }
+            }
+            continue;
+        }
         const std::string_view requisites = element.entry->requisites;
         const std::size_t size = requisites.size();
         const auto at = [&](std::size_t i, char separator) { return i < size && requisites[i] == separator; };
@@ -621,6 +797,23 @@ void CheckLength(const ElementStrings &elements)
 // An identifier twice with different data, or two that exclude each other; an identifier does not exclude itself.
 void CheckTogether(const ElementStrings &elements)
 {
+    if (elements.size() < 2) {
+        return;
+    }
+    const Rules &rules = TheRules();
+    // Whether a's "ex=" names b, by the numbers where they can say it.
+    const auto excludes = [&](const ElementString &a, const ElementString &b) {
+        const EntryRules &read = rules.Of(a.entry);
+        if (!read.numeric) {
+            return Excludes(*a.entry, b.ai);
+        }
+        for (std::uint32_t e = read.excludesFrom; e < read.excludesTo; ++e) {
+            if (Matches(rules.excludes[e], b)) {
+                return true;
+            }
+        }
+        return false;
+    };
     for (std::size_t i = 0; i < elements.size(); ++i) {
         for (std::size_t j = i + 1; j < elements.size(); ++j) {
             const ElementString &a = elements[i];
@@ -630,7 +823,7 @@ void CheckTogether(const ElementStrings &elements)
             if (same && a.data != b.data) {
                 Refuse(b, "(" + std::string(a.ai) + ") given before with other data");
             }
-            if (!same && (Excludes(*a.entry, b.ai) || Excludes(*b.entry, a.ai))) {
+            if (!same && (excludes(a, b) || excludes(b, a))) {
                 throw Gs1Error("(" + std::string(a.ai) + ") and (" + std::string(b.ai) + ") may not stand together");
             }
         }
