@@ -64,25 +64,23 @@ public:
     void push_back(std::string_view ai, std::string_view data, std::size_t number)
     {
         if (size_ < IN_PLACE) {
-            ElementString *element = new (&inPlace_.items[size_]) ElementString;
-            element->ai = ai;
-            element->data = data;
-            element->number = number;
+            new (&inPlace_.items[size_]) ElementString{ai, data, nullptr, number};
         } else {
             if (spilled_.empty()) {
                 spilled_.assign(inPlace_.items, inPlace_.items + IN_PLACE);
             }
             spilled_.push_back({ai, data, nullptr, number});
+            items_ = spilled_.data();
         }
         ++size_;
     }
 
     std::size_t size() const { return size_; }
-    ElementString *begin() { return spilled_.empty() ? inPlace_.items : spilled_.data(); }
-    ElementString *end() { return begin() + size_; }
-    const ElementString *begin() const { return spilled_.empty() ? inPlace_.items : spilled_.data(); }
-    const ElementString *end() const { return begin() + size_; }
-    const ElementString &operator[](std::size_t i) const { return begin()[i]; }
+    ElementString *begin() { return items_; }
+    ElementString *end() { return items_ + size_; }
+    const ElementString *begin() const { return items_; }
+    const ElementString *end() const { return items_ + size_; }
+    const ElementString &operator[](std::size_t i) const { return items_[i]; }
 
 private:
     // Room for the element strings, each made there as it is read.
@@ -94,7 +92,9 @@ private:
 
     InPlace inPlace_;
     std::vector<ElementString> spilled_;
-    std::size_t size_ = 0;
+    ElementString *items_ = inPlace_.items; // the room in use
+    // Of a type no element string's member has, so that writing one is not taken to change the count.
+    std::uint32_t size_ = 0;
 };
 
 // UTF-8 bytes of a code point that ends in continuation bytes, or 0 for a byte that starts none.
@@ -198,9 +198,11 @@ class BracketPlaces
 public:
     static constexpr std::size_t MOST = 128;
 
-    // text has at most MOST bytes.
+    // text has at most MOST bytes. The bits are gathered in two numbers held in registers and stored once.
     BracketPlaces(std::string_view text, char a, char b) : size_(text.size())
     {
+        std::uint64_t low = 0;  // bytes 0 to 63
+        std::uint64_t high = 0; // bytes 64 to 127
         std::size_t i = 0;
         if constexpr (std::endian::native == std::endian::little) {
             constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7F;
@@ -214,33 +216,46 @@ public:
                 const std::uint64_t found = zeros(word ^ spreadA) | zeros(word ^ spreadB);
                 // Byte k's high bit to bit k.
                 const std::uint64_t bits = ((found >> 7) * 0x0102040810204080) >> 56;
-                words_[i / 64] |= bits << (i % 64);
+                if (i < 64) {
+                    low |= bits << i;
+                } else {
+                    high |= bits << (i - 64);
+                }
             }
         }
         for (; i < size_; ++i) {
             if (text[i] == a || text[i] == b) {
-                words_[i / 64] |= std::uint64_t{1} << (i % 64);
+                if (i < 64) {
+                    low |= std::uint64_t{1} << i;
+                } else {
+                    high |= std::uint64_t{1} << (i - 64);
+                }
             }
         }
+        low_ = low;
+        high_ = high;
     }
 
     // The first bracket from from on, or the end of the text.
     std::size_t Next(std::size_t from) const
     {
-        for (std::size_t w = from / 64; w < words_.size(); ++w) {
-            std::uint64_t bits = words_[w];
-            if (w == from / 64) {
-                bits &= ~std::uint64_t{0} << (from % 64);
+        if (from < 64) {
+            if (const std::uint64_t bits = low_ & (~std::uint64_t{0} << from); bits != 0) {
+                return static_cast<std::size_t>(std::countr_zero(bits));
             }
-            if (bits != 0) {
-                return w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            from = 64;
+        }
+        if (from < MOST) {
+            if (const std::uint64_t bits = high_ & (~std::uint64_t{0} << (from - 64)); bits != 0) {
+                return 64 + static_cast<std::size_t>(std::countr_zero(bits));
             }
         }
         return size_;
     }
 
 private:
-    std::array<std::uint64_t, MOST / 64> words_{};
+    std::uint64_t low_ = 0;
+    std::uint64_t high_ = 0;
     std::size_t size_;
 };
 
@@ -814,6 +829,26 @@ void CheckTogether(const ElementStrings &elements)
         }
         return false;
     };
+    // First whether anything is wrong at all: an identifier twice, or one whose "ex=" names another (an identifier
+    // does not exclude itself), each of those with an "ex=" held to all the others. Most data has neither, and the
+    // pairs are then not read one by one.
+    bool suspect = false;
+    for (const ElementString &a : elements) {
+        const EntryRules &read = rules.Of(a.entry);
+        suspect = suspect || !read.numeric;
+        for (std::uint32_t e = read.excludesFrom; e < read.excludesTo && !suspect; ++e) {
+            for (const ElementString &b : elements) {
+                suspect = suspect || (b.entry != a.entry && Matches(rules.excludes[e], b));
+            }
+        }
+        for (const ElementString *b = &a + 1; b != elements.end(); ++b) {
+            suspect = suspect || a.entry == b->entry;
+        }
+    }
+    if (!suspect) {
+        return;
+    }
+    // Then the pairs in order, so that the first one wrong is named.
     for (std::size_t i = 0; i < elements.size(); ++i) {
         for (std::size_t j = i + 1; j < elements.size(); ++j) {
             const ElementString &a = elements[i];
