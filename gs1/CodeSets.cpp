@@ -92,7 +92,7 @@ struct Next
 // the costs from a position are those from two positions later plus an amount, with no position but pairs
 // between, every position before it to the run's first digit repeats the one two later, its choices the same and
 // its costs that amount higher: the rest of the run is written out without working it through.
-Next DigitRun(Next next, std::size_t from, std::size_t to, std::uint8_t *changes)
+[[gnu::always_inline]] inline Next DigitRun(Next next, std::size_t from, std::size_t to, std::uint8_t *changes)
 {
     std::size_t i = to - 1;
     // The last digit has no pair.

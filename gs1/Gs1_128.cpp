@@ -482,8 +482,8 @@ void CheckData(const ElementString &element)
             if (linter == Linter::None) {
                 break;
             }
-            if (const std::string broken = Lint(linter, element.data); !broken.empty()) {
-                Refuse(element, broken);
+            if (!Keeps(linter, element.data)) {
+                Refuse(element, Lint(linter, element.data));
             }
         }
         return;
@@ -495,10 +495,11 @@ void CheckData(const ElementString &element)
             if (linter == Linter::None) {
                 break;
             }
-            const std::string broken = Lint(linter, element.data.substr(piece.from, piece.count));
-            if (broken.empty()) {
+            const std::string_view part = element.data.substr(piece.from, piece.count);
+            if (Keeps(linter, part)) {
                 continue;
             }
+            const std::string broken = Lint(linter, part);
             const std::string where = piece.count == 1 ? " in " + Character(piece.from + 1)
                                                        : " in characters " + std::to_string(piece.from + 1) + " to " +
                                                              std::to_string(piece.from + piece.count);

@@ -603,6 +603,59 @@ std::string Couponposoffer(std::string_view part)
 
 } // namespace
 
+namespace {
+
+// Whether MonthAndDay finds nothing wrong.
+bool MonthAndDayKept(std::string_view part, std::size_t at, bool leapYear, bool dayZero)
+{
+    constexpr std::array<int, 12> DAYS = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int month = TwoDigits(part, at);
+    if (month < 1 || month > 12) {
+        return false;
+    }
+    const int day = TwoDigits(part, at + 2);
+    const int days = DAYS[static_cast<std::size_t>(month - 1)] + (month == 2 && leapYear ? 1 : 0);
+    return (day != 0 || dayZero) && day <= days;
+}
+
+// Whether CompanyPrefix finds nothing wrong.
+bool CompanyPrefixKept(std::string_view part, std::size_t from)
+{
+    if (part.size() < from + SHORTEST_PREFIX) {
+        return false;
+    }
+    for (std::size_t i = from; i < from + SHORTEST_PREFIX; ++i) {
+        if (part[i] < '0' || part[i] > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool Keeps(Linter linter, std::string_view part)
+{
+    switch (linter) {
+    case Linter::None:
+        return true;
+    case Linter::Csum:
+        return part.back() - '0' == CheckValue(part.substr(0, part.size() - 1));
+    case Linter::Gcppos1:
+        return CompanyPrefixKept(part, 0);
+    case Linter::Gcppos2:
+        return CompanyPrefixKept(part, 1);
+    case Linter::Yymmd0:
+        return MonthAndDayKept(part, 2, TwoDigits(part, 0) % 4 == 0, true);
+    case Linter::Yymmdd:
+        return MonthAndDayKept(part, 2, TwoDigits(part, 0) % 4 == 0, false);
+    case Linter::Yyyymmdd:
+        return MonthAndDayKept(part, 4, IsLeapYear(Number(part, 0, 4)), false);
+    default:
+        return Lint(linter, part).empty();
+    }
+}
+
 std::string Lint(Linter linter, std::string_view part)
 {
     switch (linter) {
