@@ -44,7 +44,8 @@ const std::vector<Case> CASES = {
     {"odd digit run", "(01)04912345678904(10)12345(21)A7", "[01]04912345678904[10]12345[21]A7"},
 };
 
-// A Code 128 symbol read back as a scanner reads it.
+#if BENCH_WITH_ZINT
+// A Code 128 symbol read back as a scanner reads it, to hold Zint's symbol and ours to the same message.
 namespace code128 {
 
 constexpr int START_A = 103;
@@ -137,6 +138,7 @@ std::optional<std::string> Read(std::string_view elements)
 }
 
 } // namespace code128
+#endif
 
 // Our whole path from the data text to the element string; empty when either step refuses.
 std::string OurElements(const std::string &text)
