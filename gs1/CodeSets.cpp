@@ -73,7 +73,7 @@ struct Next
 
 // One position, given the cost of its action in each set without a change, NEVER where the set has none: whether
 // to change first in each set, written to change, and the costs from there.
-[[gnu::always_inline]] inline void Step(Next &next, Cost inB, Cost inC, std::uint8_t &change)
+[[gnu::always_inline]] constexpr void Step(Next &next, Cost inB, Cost inC, std::uint8_t &change)
 {
     // A change wins only when it costs strictly less than staying.
     const Cost toB = inB + ONE_CHANGE;
@@ -92,8 +92,64 @@ struct Next
 // the costs from a position are those from two positions later plus an amount, with no position but pairs
 // between, every position before it to the run's first digit repeats the one two later, its choices the same and
 // its costs that amount higher: the rest of the run is written out without working it through.
+// A run of digits worked through once for every length, from the costs its end leaves: each cost from its positions
+// told from the cost from its end in set B, and the choices of each position by its distance from the end.
+// Adding one amount to both costs at the end adds it to every cost in the run and changes no choice, so a run's
+// choices depend on how the two costs at its end differ alone.
+constexpr std::size_t LONGEST_WORKED_RUN = 64;
+
+struct WorkedRun
+{
+    Cost atEndInCLessB = 0; // the two costs at the end: in set C less in set B
+    // The choices of position to - k at LONGEST_WORKED_RUN - k, so that a run's choices are one copy.
+    std::array<std::uint8_t, LONGEST_WORKED_RUN> changes{};
+    std::array<Next, LONGEST_WORKED_RUN + 1> from{}; // the costs from the run's first digit, by the run's length
+};
+
+// The differences at the end that the messages of GS1-128 leave: a character and a change more or fewer either
+// way. Any other runs through the programme.
+constexpr std::array<Cost, 9> WORKED_DIFFERENCES = [] {
+    std::array<Cost, 9> differences{};
+    std::size_t n = 0;
+    for (const Cost characters : {Cost{0}, ONE_CHARACTER, Cost{0} - ONE_CHARACTER}) {
+        for (const Cost changes : {Cost{0}, Cost{1}, Cost{0} - 1}) {
+            differences[n++] = characters + changes;
+        }
+    }
+    return differences;
+}();
+
+constexpr std::array<WorkedRun, WORKED_DIFFERENCES.size()> WORKED_RUNS = [] {
+    // Far from 0 either way, so that no difference takes a cost below it.
+    constexpr Cost BASE = (Cost{1} << 52) + (Cost{1} << 20);
+    std::array<WorkedRun, WORKED_DIFFERENCES.size()> runs{};
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        WorkedRun &run = runs[r];
+        run.atEndInCLessB = WORKED_DIFFERENCES[r];
+        Next next{BASE, BASE + run.atEndInCLessB, BASE};
+        for (std::size_t k = 1; k <= LONGEST_WORKED_RUN; ++k) {
+            // The last digit has no pair; every one before it has.
+            Step(next, next.b + ONE_CHARACTER, k == 1 ? NEVER : next.afterC + ONE_CHARACTER,
+                 run.changes[LONGEST_WORKED_RUN - k]);
+            run.from[k] = {next.b - BASE, next.c - BASE, next.afterC - BASE};
+        }
+    }
+    return runs;
+}();
+
 [[gnu::always_inline]] inline Next DigitRun(Next next, std::size_t from, std::size_t to, std::uint8_t *changes)
 {
+    // A run as the messages have it, worked through already.
+    if (const std::size_t length = to - from; length <= LONGEST_WORKED_RUN && next.b < NEVER) {
+        const Cost difference = next.c - next.b;
+        for (const WorkedRun &run : WORKED_RUNS) {
+            if (run.atEndInCLessB == difference) {
+                std::memcpy(changes + from, run.changes.data() + (LONGEST_WORKED_RUN - length), length);
+                const Next &worked = run.from[length];
+                return {next.b + worked.b, next.b + worked.c, next.b + worked.afterC};
+            }
+        }
+    }
     std::size_t i = to - 1;
     // The last digit has no pair.
     Step(next, next.b + ONE_CHARACTER, NEVER, changes[i]);

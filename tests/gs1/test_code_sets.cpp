@@ -2,7 +2,7 @@
 // the message, all three sets A, B and C, each step costed in full. ChooseCodeSets works over sets B and C alone and
 // writes long runs of digits out once their choices repeat; it must give the same start set, the same input and
 // the same count for every message, refusing the same ones. Every message of up to 8 characters from a small
-// alphabet, then random ones up to 120 characters, runs of digits among them.
+// alphabet, then random ones up to 120 characters, runs of digits among them, and runs of up to 150 digits.
 #include "gs1/CodeSets.h"
 
 #include <array>
@@ -208,6 +208,27 @@ TEST(CodeSets, RandomMessagesAsThePlainProgramme)
                             : (random() % 2 == 0 ? '\x01' : '\x7f');
         }
         ExpectSame(message);
+    }
+}
+
+// Runs of digits longer than ChooseCodeSets has worked through ahead, between a few other characters.
+TEST(CodeSets, LongRunsOfDigitsAsThePlainProgramme)
+{
+    std::mt19937_64 random(7);
+    const std::string others = std::string(1, FNC1) + "AZaz<";
+    const auto some = [&](std::size_t most) {
+        std::string piece(random() % (most + 1), ' ');
+        for (char &c : piece) {
+            c = random() % 2 == 0 ? static_cast<char>('0' + random() % 10) : others[random() % others.size()];
+        }
+        return piece;
+    };
+    for (int k = 0; k < 3000; ++k) {
+        std::string digits(60 + random() % 90, ' ');
+        for (char &c : digits) {
+            c = static_cast<char>('0' + random() % 10);
+        }
+        ExpectSame(some(6) + digits + some(6));
     }
 }
 
