@@ -346,9 +346,8 @@ int PairValue(std::string_view data, std::size_t pos)
         // '<' and '>' around two bytes that, less '0', are 0 to 9: no byte of the difference or of the difference
         // plus 118 has its high bit set, and a byte below '0', which borrows, sets its own.
         const std::uint32_t digits = word - 0x00303000U;
-        const bool framed = (word & 0xFF0000FFU) == 0x3E00003CU;
-        const bool decimal = ((digits | (digits + 0x00767600U)) & 0x00808000U) == 0;
-        if (!framed || !decimal) {
+        const std::uint32_t unframed = (word & 0xFF0000FFU) ^ 0x3E00003CU;
+        if ((unframed | ((digits | (digits + 0x00767600U)) & 0x00808000U)) != 0) {
             return -1;
         }
         return static_cast<int>(((digits >> 8) & 0xFF) * 10 + ((digits >> 16) & 0xFF));
@@ -356,6 +355,21 @@ int PairValue(std::string_view data, std::size_t pos)
         return IsPair(data, pos) ? PairValue(data, pos) : -1;
     }
 }
+
+// The value of each byte that stands for itself in set A and in set B, its code less 32, or -1 for '<' and '>',
+// which start escapes, and for the bytes the set does not hold.
+constexpr std::array<std::array<std::int8_t, 256>, 2> PLAIN_VALUES = [] {
+    std::array<std::array<std::int8_t, 256>, 2> values{};
+    for (std::size_t set = 0; set < 2; ++set) {
+        const int last = set == 0 ? FIRST_CONTROL_VALUE - 1 : DEL_VALUE - 1;
+        for (int byte = 0; byte < 256; ++byte) {
+            const int value = byte - 32;
+            const bool plain = byte != '<' && byte != '>' && value >= 0 && value <= last;
+            values[set][static_cast<std::size_t>(byte)] = static_cast<std::int8_t>(plain ? value : -1);
+        }
+    }
+    return values;
+}();
 
 // The values of "CODEA", "CODEB" and "CODEC" in each set's column of FUNCTION_ENTRIES, -1 where the column has none,
 // as FindFunctionValue finds them.
@@ -465,10 +479,10 @@ std::string EncodeCode128(std::string_view data, char start)
                     pos += 4;
                 }
             } else {
-                const int last = sets.current == CodeSet::A ? FIRST_CONTROL_VALUE - 1 : DEL_VALUE - 1;
-                for (; pos < data.size() && data[pos] != '<' && data[pos] != '>'; ++pos) {
-                    const int value = static_cast<unsigned char>(data[pos]) - 32;
-                    if (value < 0 || value > last) {
+                const std::array<std::int8_t, 256> &values = PLAIN_VALUES[sets.current == CodeSet::A ? 0 : 1];
+                for (; pos < data.size(); ++pos) {
+                    const int value = values[static_cast<unsigned char>(data[pos])];
+                    if (value < 0) {
                         break;
                     }
                     put(value);

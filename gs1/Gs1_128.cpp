@@ -41,12 +41,16 @@ constexpr std::string_view EXAMPLE = "(01)04912345678904";
 constexpr std::size_t MAX_DATA_CHARACTERS = 48;
 
 // One application identifier and its data as written.
+struct EntryRules;
+
 struct ElementString
 {
     std::string_view ai;
     std::string_view data;
     const ApplicationIdentifier *entry = nullptr;
-    std::size_t number = 0; // the identifier's digits as a number
+    std::size_t number = 0;            // the identifier's digits as a number
+    const EntryRules *rules = nullptr; // its "ex=" and "req=" as numbers, once entry is known
+    std::uint32_t place = 0;           // entry's place in the table
 };
 
 // The element strings of one text: those of a symbol, at most 16 (48 data characters, three at least to each),
@@ -64,12 +68,12 @@ public:
     void push_back(std::string_view ai, std::string_view data, std::size_t number)
     {
         if (size_ < IN_PLACE) {
-            new (&inPlace_.items[size_]) ElementString{ai, data, nullptr, number};
+            new (&inPlace_.items[size_]) ElementString{ai, data, nullptr, number, nullptr, 0};
         } else {
             if (spilled_.empty()) {
                 spilled_.assign(inPlace_.items, inPlace_.items + IN_PLACE);
             }
-            spilled_.push_back({ai, data, nullptr, number});
+            spilled_.push_back({ai, data, nullptr, number, nullptr, 0});
             items_ = spilled_.data();
         }
         ++size_;
@@ -147,20 +151,23 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// The number an application identifier's 2 to 4 digits make, or nothing for any other text.
+// The number an application identifier's 2 to 4 digits make, or nothing for any other text: the digits taken
+// without a loop, the last two always there.
 std::optional<std::size_t> AiNumber(std::string_view ai)
 {
     if (ai.size() < 2 || ai.size() > 4) {
         return std::nullopt;
     }
-    std::size_t number = 0;
-    for (const char c : ai) {
-        if (!IsDigit(c)) {
-            return std::nullopt;
-        }
-        number = number * 10 + static_cast<std::size_t>(c - '0');
+    const auto digit = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(ai[i])) - '0'; };
+    const std::size_t n = ai.size();
+    const unsigned first = n == 4 ? digit(0) : 0;
+    const unsigned second = n >= 3 ? digit(n - 3) : 0;
+    const unsigned third = digit(n - 2);
+    const unsigned fourth = digit(n - 1);
+    if ((first | second | third | fourth) > 9 && (first > 9 || second > 9 || third > 9 || fourth > 9)) {
+        return std::nullopt;
     }
-    return number;
+    return ((first * 10 + second) * 10 + third) * 10 + fourth;
 }
 
 // The first place from from on where text holds a or b, or the end of the text: eight bytes at a time, each
@@ -210,17 +217,28 @@ public:
             const auto zeros = [](std::uint64_t word) { return ~(((word & LOW7) + LOW7) | word | LOW7); };
             const std::uint64_t spreadA = 0x0101010101010101 * static_cast<unsigned char>(a);
             const std::uint64_t spreadB = 0x0101010101010101 * static_cast<unsigned char>(b);
-            for (; i + 8 <= size_; i += 8) {
+            // The bits of the eight bytes from at, those before skip left out.
+            const auto eight = [&](std::size_t at, std::size_t skip) {
                 std::uint64_t word = 0;
-                std::memcpy(&word, text.data() + i, 8);
+                std::memcpy(&word, text.data() + at, 8);
                 const std::uint64_t found = zeros(word ^ spreadA) | zeros(word ^ spreadB);
                 // Byte k's high bit to bit k.
-                const std::uint64_t bits = ((found >> 7) * 0x0102040810204080) >> 56;
-                if (i < 64) {
-                    low |= bits << i;
+                const std::uint64_t bits = (((found >> 7) * 0x0102040810204080) >> 56) >> skip << skip;
+                if (at < 64) {
+                    low |= bits << at;
+                    // Eight bytes from at that cross byte 64 give the rest of their bits to the high number.
+                    high |= at > 56 ? bits >> (64 - at) : 0;
                 } else {
-                    high |= bits << (i - 64);
+                    high |= bits << (at - 64);
                 }
+            };
+            for (; i + 8 <= size_; i += 8) {
+                eight(i, 0);
+            }
+            // The last bytes in the eight that end the text.
+            if (i < size_ && size_ >= 8) {
+                eight(size_ - 8, i - (size_ - 8));
+                i = size_;
             }
         }
         for (; i < size_; ++i) {
@@ -636,6 +654,9 @@ struct EntryRules
     std::uint32_t requisitesFrom = 0;
     std::uint32_t requisitesTo = 0;
     bool numeric = true;
+    // Where the set of the identifiers its "ex=" names starts among Rules::excluded, one bit to each place in the
+    // table; -1 for an identifier without "ex=".
+    std::int64_t excluded = -1;
 };
 
 struct Rules
@@ -644,6 +665,13 @@ struct Rules
     std::vector<EntryRules> entries;
     std::vector<Pattern> excludes;
     std::vector<Requisite> requisites;
+    std::vector<std::uint64_t> excluded;
+
+    // Whether the set at from holds the identifier at place.
+    bool Holds(std::int64_t from, std::size_t place) const
+    {
+        return ((excluded[static_cast<std::size_t>(from) + place / 64] >> (place % 64)) & 1) != 0;
+    }
 
     const EntryRules &Of(const ApplicationIdentifier *entry) const
     {
@@ -663,8 +691,9 @@ template <typename Take> void EachPiece(std::string_view list, char separator, T
 
 Rules ReadRules()
 {
-    Rules rules{ApplicationIdentifiers(), {}, {}, {}};
+    Rules rules{ApplicationIdentifiers(), {}, {}, {}, {}};
     rules.entries.resize(rules.table.size());
+    const std::size_t words = (rules.table.size() + 63) / 64;
     for (std::size_t i = 0; i < rules.table.size(); ++i) {
         const ApplicationIdentifier &entry = rules.table[i];
         EntryRules &read = rules.entries[i];
@@ -677,6 +706,21 @@ Rules ReadRules()
             });
         }
         read.excludesTo = static_cast<std::uint32_t>(rules.excludes.size());
+        // The identifiers of the table its patterns match, as a set.
+        if (read.numeric && read.excludesTo > read.excludesFrom) {
+            read.excluded = static_cast<std::int64_t>(rules.excluded.size());
+            rules.excluded.resize(rules.excluded.size() + words, 0);
+            for (std::uint32_t e = read.excludesFrom; e < read.excludesTo; ++e) {
+                const Pattern &pattern = rules.excludes[e];
+                for (std::size_t number = pattern.low; pattern.digits > 0 && number <= pattern.high; ++number) {
+                    if (const ApplicationIdentifier *found = FindApplicationIdentifier(pattern.digits, number)) {
+                        const auto place = static_cast<std::size_t>(found - rules.table.data());
+                        rules.excluded[static_cast<std::size_t>(read.excluded) + place / 64] |= std::uint64_t{1}
+                                                                                                << (place % 64);
+                    }
+                }
+            }
+        }
         read.requisitesFrom = static_cast<std::uint32_t>(rules.requisites.size());
         if (!entry.requisites.empty()) {
             EachPiece(entry.requisites, ' ', [&](std::string_view list, std::size_t listFrom) {
@@ -724,7 +768,7 @@ void CheckRequisites(const ElementStrings &elements)
             continue;
         }
         const Rules &rules = TheRules();
-        const EntryRules &read = rules.Of(element.entry);
+        const EntryRules &read = *element.rules;
         if (read.numeric) {
             bool met = false;
             bool all = true;
@@ -835,11 +879,11 @@ void CheckTogether(const ElementStrings &elements)
     // pairs are then not read one by one.
     bool suspect = false;
     for (const ElementString &a : elements) {
-        const EntryRules &read = rules.Of(a.entry);
+        const EntryRules &read = *a.rules;
         suspect = suspect || !read.numeric;
-        for (std::uint32_t e = read.excludesFrom; e < read.excludesTo && !suspect; ++e) {
+        if (read.excluded >= 0) {
             for (const ElementString &b : elements) {
-                suspect = suspect || (b.entry != a.entry && Matches(rules.excludes[e], b));
+                suspect = suspect || (b.entry != a.entry && rules.Holds(read.excluded, b.place));
             }
         }
         for (const ElementString *b = &a + 1; b != elements.end(); ++b) {
@@ -872,11 +916,14 @@ Form Gs1_128(std::string_view text, const Gs1_128Options &options)
 {
     ElementStrings elements;
     Split(text, elements);
+    const Rules &rules = TheRules();
     for (ElementString &element : elements) {
         element.entry = FindApplicationIdentifier(element.ai.size(), element.number);
         if (element.entry == nullptr) {
             Refuse(element, "unknown application identifier");
         }
+        element.place = static_cast<std::uint32_t>(element.entry - rules.table.data());
+        element.rules = &rules.entries[element.place];
         CheckData(element);
     }
     CheckTogether(elements);
