@@ -52,6 +52,7 @@ BENCH_FLAGS := --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 bench: build
 	$(BUILD)/bench/barcode_bench $(BENCH_FLAGS)
+	$(BUILD)/bench/barcode_gs1_bench $(BENCH_FLAGS)
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/barcode_display_bench $(BENCH_FLAGS)
 	$(BUILD)/bench/barcode_batch_bench $(BENCH_FLAGS)
 	$(BUILD)/bench/barcode_oneshot_bench $(BENCH_FLAGS)

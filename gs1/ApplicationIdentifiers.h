@@ -56,4 +56,8 @@ std::span<const ApplicationIdentifier> ApplicationIdentifiers();
 // The entry for ai, or nullptr when the dictionary has none.
 const ApplicationIdentifier *FindApplicationIdentifier(std::string_view ai);
 
+// The entry for the identifier of digits digits, 2 to 4, that make number, or nullptr: FindApplicationIdentifier of
+// those digits, for a caller that has read them already.
+const ApplicationIdentifier *FindApplicationIdentifier(std::size_t digits, std::size_t number);
+
 } // namespace barcode::gs1

@@ -17,7 +17,9 @@
 #include "barcode/barcode.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace barcode::gs1 {
 namespace {
@@ -107,6 +109,9 @@ std::int64_t Number(std::string_view part, std::size_t at, std::size_t count)
 
 int TwoDigits(std::string_view part, std::size_t at)
 {
+    if (at + 2 <= part.size()) {
+        return (part[at] - '0') * 10 + (part[at + 1] - '0');
+    }
     return static_cast<int>(Number(part, at, 2));
 }
 
@@ -115,11 +120,72 @@ std::string Padded(int value)
     return std::string(value < 10 ? "0" : "") + std::to_string(value);
 }
 
+// Whether the eight bytes of word are all digits: each, less '0' by its bits, is 0 to 9.
+bool AllDigits(std::uint64_t word)
+{
+    const std::uint64_t low = word ^ 0x3030303030303030;
+    return ((low & 0xF0F0F0F0F0F0F0F0) | ((low + 0x0606060606060606) & 0x1010101010101010)) == 0;
+}
+
+// The modulo-10 check value of digits, weights 3 and 1 from the right, as Mod10CheckValue gives it; Mod10CheckValue
+// itself for anything but digits, which it refuses as it does. On a little-endian machine eight digits are weighed
+// at once: their values times the weights, summed in the top byte of one product, none of whose bytes can carry
+// (eight digits times 3 make 216 at most).
+int CheckValue(std::string_view digits)
+{
+    unsigned sum = 0;
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // The eight digits from at, those before skip left out: their values times the weights, 3 on the digits an
+        // odd number of places from the end, the first byte weighed by the top byte of the weights.
+        const auto weighed = [&](std::size_t at, std::size_t skip) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, digits.data() + at, 8);
+            if (!AllDigits(word)) {
+                return -1;
+            }
+            const std::uint64_t weights = (digits.size() - at) % 2 == 1 ? 0x0301030103010301 : 0x0103010301030103;
+            const std::uint64_t values = (word - 0x3030303030303030) & (~std::uint64_t{0} << (8 * skip));
+            return static_cast<int>((values * weights) >> 56);
+        };
+        if (digits.size() >= 8) {
+            for (; i + 8 <= digits.size(); i += 8) {
+                const int weight = weighed(i, 0);
+                if (weight < 0) {
+                    return Mod10CheckValue(digits);
+                }
+                sum += static_cast<unsigned>(weight);
+            }
+            // The last digits, in the eight that end the text.
+            if (i < digits.size()) {
+                const std::size_t at = digits.size() - 8;
+                const int weight = weighed(at, i - at);
+                if (weight < 0) {
+                    return Mod10CheckValue(digits);
+                }
+                sum += static_cast<unsigned>(weight);
+                i = digits.size();
+            }
+        }
+    }
+    for (; i < digits.size(); ++i) {
+        const unsigned digit = static_cast<unsigned char>(digits[i]) - unsigned{'0'};
+        if (digit > 9) {
+            return Mod10CheckValue(digits);
+        }
+        sum += (digits.size() - i) % 2 == 1 ? 3 * digit : digit;
+    }
+    return static_cast<int>((10 - sum % 10) % 10);
+}
+
 std::string Csum(std::string_view part)
 {
-    const int expected = Mod10CheckValue(part.substr(0, part.size() - 1));
+    const int expected = CheckValue(part.substr(0, part.size() - 1));
     const int given = part.back() - '0';
-    return given == expected ? "" : "check digit " + std::to_string(given) + ", should be " + std::to_string(expected);
+    if (given == expected) {
+        return {};
+    }
+    return "check digit " + std::to_string(given) + ", should be " + std::to_string(expected);
 }
 
 // The pair is the weighted sum's quotient and remainder by 32, so a changed character or two swapped ones change it.
@@ -309,9 +375,12 @@ std::string CompanyPrefix(std::string_view part, std::size_t from)
         return "too short for a GS1 Company Prefix from character " + std::to_string(from + 1) +
                ", which has at least " + std::to_string(SHORTEST_PREFIX) + " digits";
     }
-    const std::size_t notDigit = part.substr(0, from + SHORTEST_PREFIX).find_first_not_of("0123456789", from);
-    if (notDigit == std::string_view::npos) {
-        return "";
+    std::size_t notDigit = from;
+    while (notDigit < from + SHORTEST_PREFIX && part[notDigit] >= '0' && part[notDigit] <= '9') {
+        ++notDigit;
+    }
+    if (notDigit == from + SHORTEST_PREFIX) {
+        return {};
     }
     return "character " + std::to_string(notDigit + 1) + " is not a digit, as the first " +
            std::to_string(SHORTEST_PREFIX) + " of a GS1 Company Prefix are";
@@ -338,7 +407,10 @@ std::string MonthAndDay(std::string_view part, std::size_t at, bool leapYear, bo
     if (day > 31) {
         return "day " + Padded(day);
     }
-    return day <= days ? "" : "day " + Padded(day) + " of month " + Padded(month);
+    if (day <= days) {
+        return {};
+    }
+    return "day " + Padded(day) + " of month " + Padded(month);
 }
 
 // A two-digit year lies within fifty years of today, so every year it can stand for until 2100 is a leap year when
@@ -530,6 +602,59 @@ std::string Couponposoffer(std::string_view part)
 }
 
 } // namespace
+
+namespace {
+
+// Whether MonthAndDay finds nothing wrong.
+bool MonthAndDayKept(std::string_view part, std::size_t at, bool leapYear, bool dayZero)
+{
+    constexpr std::array<int, 12> DAYS = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int month = TwoDigits(part, at);
+    if (month < 1 || month > 12) {
+        return false;
+    }
+    const int day = TwoDigits(part, at + 2);
+    const int days = DAYS[static_cast<std::size_t>(month - 1)] + (month == 2 && leapYear ? 1 : 0);
+    return (day != 0 || dayZero) && day <= days;
+}
+
+// Whether CompanyPrefix finds nothing wrong.
+bool CompanyPrefixKept(std::string_view part, std::size_t from)
+{
+    if (part.size() < from + SHORTEST_PREFIX) {
+        return false;
+    }
+    for (std::size_t i = from; i < from + SHORTEST_PREFIX; ++i) {
+        if (part[i] < '0' || part[i] > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool Keeps(Linter linter, std::string_view part)
+{
+    switch (linter) {
+    case Linter::None:
+        return true;
+    case Linter::Csum:
+        return part.back() - '0' == CheckValue(part.substr(0, part.size() - 1));
+    case Linter::Gcppos1:
+        return CompanyPrefixKept(part, 0);
+    case Linter::Gcppos2:
+        return CompanyPrefixKept(part, 1);
+    case Linter::Yymmd0:
+        return MonthAndDayKept(part, 2, TwoDigits(part, 0) % 4 == 0, true);
+    case Linter::Yymmdd:
+        return MonthAndDayKept(part, 2, TwoDigits(part, 0) % 4 == 0, false);
+    case Linter::Yyyymmdd:
+        return MonthAndDayKept(part, 4, IsLeapYear(Number(part, 0, 4)), false);
+    default:
+        return Lint(linter, part).empty();
+    }
+}
 
 std::string Lint(Linter linter, std::string_view part)
 {

@@ -105,4 +105,7 @@ consteval Linter LinterNamed(std::string_view name)
 // part holds the characters of the part's character set and a length the dictionary allows.
 std::string Lint(Linter linter, std::string_view part);
 
+// Whether part keeps linter's rule: Lint(linter, part) is empty, told without writing out what breaks.
+bool Keeps(Linter linter, std::string_view part);
+
 } // namespace barcode::gs1
