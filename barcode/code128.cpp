@@ -3,8 +3,10 @@
 #include "barcode/tables.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace barcode {
@@ -38,6 +40,19 @@ constexpr std::array<std::string_view, 103> PATTERNS = {
     "107014", "107410", "701014", "701410", "105070", // 95
     "107050", "501070", "701050",                     // 100
 };
+
+// The patterns eight bytes apart, so that writing a symbol character is one eight-byte copy from a place its value
+// gives: the two bytes past its six are written over by the character after it, the check character or the stop.
+constexpr std::size_t FLAT_STRIDE = 8;
+constexpr std::array<char, PATTERNS.size() *FLAT_STRIDE> FLAT_PATTERNS = [] {
+    std::array<char, PATTERNS.size() * FLAT_STRIDE> flat{};
+    for (std::size_t value = 0; value < PATTERNS.size(); ++value) {
+        for (std::size_t i = 0; i < PATTERNS[value].size(); ++i) {
+            flat[value * FLAT_STRIDE + i] = PATTERNS[value][i];
+        }
+    }
+    return flat;
+}();
 
 // Start A, B and C (values 103, 104, 105), ISO/IEC 15417 Table 1.
 constexpr std::array<std::string_view, 3> START_PATTERNS = {"301612", "301216", "301252"};
@@ -73,6 +88,12 @@ constexpr std::array<std::array<std::string_view, 3>, 7> FUNCTION_ENTRIES = {{
     {"FNC4", "CODEA", "CODEA"}, // 101
     {"FNC1", "FNC1", "FNC1"},   // 102
 }};
+
+// FNC1 has the same value in every set.
+constexpr int FNC1_VALUE = 102;
+static_assert(FUNCTION_ENTRIES[FNC1_VALUE - FIRST_FUNCTION_VALUE][0] == "FNC1" &&
+              FUNCTION_ENTRIES[FNC1_VALUE - FIRST_FUNCTION_VALUE][1] == "FNC1" &&
+              FUNCTION_ENTRIES[FNC1_VALUE - FIRST_FUNCTION_VALUE][2] == "FNC1");
 
 static_assert(FIRST_CONTROL_VALUE + CONTROL_NAMES.size() == FIRST_FUNCTION_VALUE);
 static_assert(FIRST_FUNCTION_VALUE + FUNCTION_ENTRIES.size() == PATTERNS.size());
@@ -114,23 +135,20 @@ constexpr bool AllSymbolCharacterPatterns()
 }
 static_assert(AllSymbolCharacterPatterns(), "a Code 128 pattern breaks the width or parity rule");
 
-// Sets A and B hold the characters 32 and up as value = code - 32; set C holds none of one byte.
-int FindSingleByteValue(CodeSet codeSet, char c)
+// Sets A and B hold the characters 32 and up as value = code - 32; set C holds the digit pairs "00" to "99".
+int FindCharacterValue(CodeSet codeSet, std::string_view token)
 {
     if (codeSet == CodeSet::C) {
+        const bool isPair =
+            token.size() == 2 && token[0] >= '0' && token[0] <= '9' && token[1] >= '0' && token[1] <= '9';
+        return isPair ? (token[0] - '0') * 10 + (token[1] - '0') : -1;
+    }
+    if (token.size() != 1) {
         return -1;
     }
-    const int value = static_cast<unsigned char>(c) - 32;
+    const int value = static_cast<unsigned char>(token[0]) - 32;
     const int lastValue = codeSet == CodeSet::A ? FIRST_CONTROL_VALUE - 1 : DEL_VALUE - 1;
     return value >= 0 && value <= lastValue ? value : -1;
-}
-
-// Set C holds the digit pairs "00" to "99"; sets A and B no character of two bytes.
-int FindPairValue(CodeSet codeSet, std::string_view token)
-{
-    const bool isPair = codeSet == CodeSet::C && token.size() == 2 && token[0] >= '0' && token[0] <= '9' &&
-                        token[1] >= '0' && token[1] <= '9';
-    return isPair ? (token[0] - '0') * 10 + (token[1] - '0') : -1;
 }
 
 // The names between the characters and the function characters: control names in set A, "DEL" in set B.
@@ -161,13 +179,9 @@ int FindFunctionValue(CodeSet codeSet, std::string_view token)
 }
 
 // The value whose entry in codeSet's column equals token exactly, searched from value 0 upward; -1 if none.
-// Every entry of one byte is a character of set A or B, so most tokens need no search of the names.
 int FindCode128Value(CodeSet codeSet, std::string_view token)
 {
-    if (token.size() == 1) {
-        return FindSingleByteValue(codeSet, token[0]);
-    }
-    for (const auto find : {FindPairValue, FindControlValue, FindFunctionValue}) {
+    for (const auto find : {FindCharacterValue, FindControlValue, FindFunctionValue}) {
         if (const int value = find(codeSet, token); value >= 0) {
             return value;
         }
@@ -229,13 +243,9 @@ struct CodeSets
     std::optional<CodeSet> saved; // set by "SHIFT" for the one token that follows it
 };
 
-// A code-set change right after "SHIFT" keeps the saved set for one more token. The names are longer than one byte,
-// so a character's token goes straight back to the saved set.
+// A code-set change right after "SHIFT" keeps the saved set for one more token.
 CodeSets NextCodeSets(CodeSets sets, std::string_view token)
 {
-    if (token.size() == 1) {
-        return {sets.saved.value_or(sets.current), std::nullopt};
-    }
     if (token == "SHIFT") {
         return {sets.current == CodeSet::A ? CodeSet::B : CodeSet::A, sets.current};
     }
@@ -295,30 +305,145 @@ void AppendCharacter(std::string &text, int value, CodeSet codeSet)
     text += static_cast<char>(isControl ? value - FIRST_CONTROL_VALUE : value + 32);
 }
 
-// Code 128 check sum modulo 103, exact for a data text of any length. The weight is the symbol character's position,
-// kept modulo 103 as it counts up. The sum grows unreduced and is reduced only when it nears its type's limit, so
-// the division stays out of the step from one character to the next.
+// The tokens most data texts are made of, read without the general reader: a character that stands for itself in
+// set A or B, a digit pair "<12>" in set C, "<FNC1>" in any set and the code-set changes "<CODEA>", "<CODEB>" and
+// "<CODEC>" written in capitals. Each gives the value ReadToken and FindCode128Value give it and the set it changes
+// to, if any; consumed is 0 for every other token, which the general reader then reads, refusing it where it is no
+// symbol character.
+struct CommonToken
+{
+    int value;
+    std::size_t consumed;
+    std::optional<CodeSet> change;
+};
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsPair(std::string_view data, std::size_t pos)
+{
+    return data.size() - pos >= 4 && data[pos] == '<' && IsDigit(data[pos + 1]) && IsDigit(data[pos + 2]) &&
+           data[pos + 3] == '>';
+}
+
+int PairValue(std::string_view data, std::size_t pos)
+{
+    return (data[pos + 1] - '0') * 10 + (data[pos + 2] - '0');
+}
+
+// The value of the digit pair "<12>" at pos, or -1 for anything else: the four bytes read as one number and held
+// to the pattern at once on a little-endian machine, one by one on any other.
+[[gnu::always_inline]] inline int PairAt(std::string_view data, std::size_t pos)
+{
+    if (data.size() - pos < 4) {
+        return -1;
+    }
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint32_t word = 0;
+        std::memcpy(&word, data.data() + pos, 4);
+        // '<' and '>' around two bytes that, less '0', are 0 to 9: no byte of the difference or of the difference
+        // plus 118 has its high bit set, and a byte below '0', which borrows, sets its own.
+        const std::uint32_t digits = word - 0x00303000U;
+        const std::uint32_t unframed = (word & 0xFF0000FFU) ^ 0x3E00003CU;
+        if ((unframed | ((digits | (digits + 0x00767600U)) & 0x00808000U)) != 0) {
+            return -1;
+        }
+        return static_cast<int>(((digits >> 8) & 0xFF) * 10 + ((digits >> 16) & 0xFF));
+    } else {
+        return IsPair(data, pos) ? PairValue(data, pos) : -1;
+    }
+}
+
+// The value of each byte that stands for itself in set A and in set B, its code less 32, or -1 for '<' and '>',
+// which start escapes, and for the bytes the set does not hold.
+constexpr std::array<std::array<std::int8_t, 256>, 2> PLAIN_VALUES = [] {
+    std::array<std::array<std::int8_t, 256>, 2> values{};
+    for (std::size_t set = 0; set < 2; ++set) {
+        const int last = set == 0 ? FIRST_CONTROL_VALUE - 1 : DEL_VALUE - 1;
+        for (int byte = 0; byte < 256; ++byte) {
+            const int value = byte - 32;
+            const bool plain = byte != '<' && byte != '>' && value >= 0 && value <= last;
+            values[set][static_cast<std::size_t>(byte)] = static_cast<std::int8_t>(plain ? value : -1);
+        }
+    }
+    return values;
+}();
+
+// The values of "CODEA", "CODEB" and "CODEC" in each set's column of FUNCTION_ENTRIES, -1 where the column has none,
+// as FindFunctionValue finds them.
+constexpr std::array<std::array<int, 3>, 3> CODE_VALUES = [] {
+    constexpr std::array<std::string_view, 3> NAMES = {"CODEA", "CODEB", "CODEC"};
+    std::array<std::array<int, 3>, 3> values{};
+    for (std::size_t column = 0; column < 3; ++column) {
+        for (std::size_t to = 0; to < 3; ++to) {
+            values[column][to] = -1;
+            for (std::size_t i = 0; i < FUNCTION_ENTRIES.size() && values[column][to] < 0; ++i) {
+                if (FUNCTION_ENTRIES[i][column] == NAMES[to]) {
+                    values[column][to] = FIRST_FUNCTION_VALUE + static_cast<int>(i);
+                }
+            }
+        }
+    }
+    return values;
+}();
+
+CommonToken ReadCommonToken(std::string_view data, std::size_t pos, CodeSet codeSet)
+{
+    const char c = data[pos];
+    if (c != '<' && c != '>') {
+        // Sets A and B hold the characters from 32 on as their code less 32, A up to 95 and B up to 126.
+        const int value = static_cast<unsigned char>(c) - 32;
+        const int last = codeSet == CodeSet::A ? FIRST_CONTROL_VALUE - 1 : DEL_VALUE - 1;
+        return {value, codeSet != CodeSet::C && value >= 0 && value <= last ? std::size_t{1} : 0, std::nullopt};
+    }
+    if (codeSet == CodeSet::C && IsPair(data, pos)) {
+        return {PairValue(data, pos), 4, std::nullopt};
+    }
+    constexpr std::string_view FNC1_TOKEN = "<FNC1>";
+    if (data.substr(pos, FNC1_TOKEN.size()) == FNC1_TOKEN) {
+        return {FNC1_VALUE, FNC1_TOKEN.size(), std::nullopt};
+    }
+    // "<CODEA>" to "<CODEC>": a function character of the set's column, where the set has it.
+    constexpr std::string_view CODE = "<CODE";
+    if (data.size() - pos >= CODE.size() + 2 && data.substr(pos, CODE.size()) == CODE &&
+        data[pos + CODE.size() + 1] == '>') {
+        const char letter = data[pos + CODE.size()];
+        if (letter >= 'A' && letter <= 'C') {
+            const auto to = static_cast<std::size_t>(letter - 'A');
+            const int value = CODE_VALUES[static_cast<std::size_t>(codeSet)][to];
+            if (value >= 0) {
+                return {value, CODE.size() + 2, static_cast<CodeSet>(to)};
+            }
+        }
+    }
+    return {0, 0, std::nullopt};
+}
+
+// Code 128 check sum: each value weighed by its position. The weights are not reduced mod 103, nor is the sum
+// until it nears its type's limit, which a product of a value and a position of a data text under 2^50 tokens never
+// passes: the remainder at the end is that of the sum reduced at every step.
 class CheckSum
 {
 public:
-    explicit CheckSum(int startValue) : sum_(static_cast<std::uint32_t>(startValue)) {}
+    explicit CheckSum(int start) : sum_(static_cast<std::uint64_t>(start)) {}
 
     void Add(int value)
     {
-        weight_ = weight_ + 1 == CHECK_MODULUS ? 0 : weight_ + 1;
-        sum_ += static_cast<std::uint32_t>(value * weight_);
+        sum_ += static_cast<std::uint64_t>(value) * ++position_;
         if (sum_ >= REDUCE_AT) {
             sum_ %= CHECK_MODULUS;
+            position_ %= CHECK_MODULUS;
         }
     }
 
-    int value() const { return static_cast<int>(sum_ % CHECK_MODULUS); }
+    int Value() const { return static_cast<int>(sum_ % CHECK_MODULUS); }
 
 private:
-    // Far below the type's limit, however many characters are added before the next reduction.
-    static constexpr std::uint32_t REDUCE_AT = std::uint32_t{1} << 31;
-    std::uint32_t sum_;
-    int weight_ = 0;
+    static constexpr std::uint64_t REDUCE_AT = std::uint64_t{1} << 62;
+    std::uint64_t sum_;
+    std::uint64_t position_ = 0;
 };
 
 } // namespace
@@ -334,21 +459,75 @@ std::string EncodeCode128(std::string_view data, char start)
     // reading: the string is sized for it once, written in place and cut to what was written.
     std::string out(CHARACTER_LENGTH * (data.size() + 2) + STOP_PATTERN.size(), '0');
     char *end = PutPattern<CHARACTER_LENGTH>(out.data(), START_PATTERNS[startIndex]);
-    CheckSum sum(START_A_VALUE + static_cast<int>(startIndex));
+    CheckSum sum((START_A_VALUE + static_cast<int>(startIndex)) % CHECK_MODULUS);
     CodeSets sets{*startSet, std::nullopt};
     std::string upperName;
+    // The string has room for two bytes past the last symbol character, where the check character and the stop
+    // follow, so each is one eight-byte copy.
+    const auto put = [&](int value) {
+        sum.Add(value);
+        std::memcpy(end, FLAT_PATTERNS.data() + static_cast<std::size_t>(value) * FLAT_STRIDE, FLAT_STRIDE);
+        end += CHARACTER_LENGTH;
+    };
     for (std::size_t pos = 0; pos < data.size();) {
+        // Outside a SHIFT, the digit pairs of set C one after another, or the characters of set A or B that stand
+        // for themselves.
+        if (!sets.saved) {
+            if (sets.current == CodeSet::C) {
+                // Two pairs at a time while there are, then one.
+                if constexpr (std::endian::native == std::endian::little) {
+                    while (data.size() - pos >= 8) {
+                        std::uint64_t word = 0;
+                        std::memcpy(&word, data.data() + pos, 8);
+                        const std::uint64_t digits = word - 0x0030300000303000U;
+                        const std::uint64_t unframed = (word & 0xFF0000FFFF0000FFU) ^ 0x3E00003C3E00003CU;
+                        if ((unframed | ((digits | (digits + 0x0076760000767600U)) & 0x0080800000808000U)) != 0) {
+                            break;
+                        }
+                        put(static_cast<int>(((digits >> 8) & 0xFF) * 10 + ((digits >> 16) & 0xFF)));
+                        put(static_cast<int>(((digits >> 40) & 0xFF) * 10 + ((digits >> 48) & 0xFF)));
+                        pos += 8;
+                    }
+                }
+                for (int value = PairAt(data, pos); value >= 0; value = PairAt(data, pos)) {
+                    put(value);
+                    pos += 4;
+                }
+            } else {
+                const std::array<std::int8_t, 256> &values = PLAIN_VALUES[sets.current == CodeSet::A ? 0 : 1];
+                for (; pos < data.size(); ++pos) {
+                    const int value = values[static_cast<unsigned char>(data[pos])];
+                    if (value < 0) {
+                        break;
+                    }
+                    put(value);
+                }
+            }
+            if (pos == data.size()) {
+                break;
+            }
+        }
+        if (const CommonToken common = ReadCommonToken(data, pos, sets.current); common.consumed != 0) {
+            put(common.value);
+            pos += common.consumed;
+            // A code-set change right after SHIFT keeps the saved set for one more token, as NextCodeSets has it.
+            if (common.change) {
+                sets.current = *common.change;
+            } else if (sets.saved) {
+                sets = {*sets.saved, std::nullopt};
+            }
+            continue;
+        }
         const Token token = ReadToken(data, pos, upperName);
         const int value = FindCode128Value(sets.current, token.text);
         if (value < 0) {
             return {};
         }
-        sum.Add(value);
-        end = PutPattern<CHARACTER_LENGTH>(end, PATTERNS[value]);
+        put(value);
         sets = NextCodeSets(sets, token.text);
         pos += token.consumed;
     }
-    end = PutPattern<CHARACTER_LENGTH>(end, PATTERNS[sum.value()]);
+    end = PutPattern<CHARACTER_LENGTH>(end, PATTERNS[sum.Value()]);
     end = PutPattern<STOP_PATTERN.size()>(end, STOP_PATTERN);
     out.resize(static_cast<std::size_t>(end - out.data()));
     return out;

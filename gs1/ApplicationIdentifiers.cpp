@@ -11,7 +11,6 @@ namespace {
 
 // The index's slots: the 100 identifiers of 2 digits, then the 1,000 of 3 and the 10,000 of 4.
 constexpr std::size_t SLOTS = 100 + 1000 + 10000;
-constexpr std::array<std::size_t, 5> FIRST_SLOT = {0, 0, 0, 100, 1100}; // by the number of digits
 
 // The slot of an identifier of 2 to 4 digits, or SLOTS for any other text.
 std::size_t Slot(std::string_view ai)
@@ -73,6 +72,11 @@ const ApplicationIdentifier *FindApplicationIdentifier(std::size_t digits, std::
     }
     const std::uint16_t place = index.slots[FIRST_SLOT[digits] + number];
     return place == 0 ? nullptr : &index.table[place - 1];
+}
+
+std::span<const std::uint16_t> ApplicationIdentifierSlots()
+{
+    return TheIndex().slots;
 }
 
 const ApplicationIdentifier *FindApplicationIdentifier(std::string_view ai)

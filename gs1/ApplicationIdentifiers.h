@@ -60,4 +60,10 @@ const ApplicationIdentifier *FindApplicationIdentifier(std::string_view ai);
 // those digits, for a caller that has read them already.
 const ApplicationIdentifier *FindApplicationIdentifier(std::size_t digits, std::size_t number);
 
+// The index that look-up reads, for a caller that looks up several: the slot of an identifier of digits digits that
+// make number is FIRST_SLOT[digits] + number, and holds 1 more than the identifier's place in the table, or 0 for
+// one the dictionary does not have. Empty when the table is too long for it and is searched by halves.
+inline constexpr std::array<std::size_t, 5> FIRST_SLOT = {0, 0, 0, 100, 1100};
+std::span<const std::uint16_t> ApplicationIdentifierSlots();
+
 } // namespace barcode::gs1

@@ -285,7 +285,8 @@ Code128Input ChooseCodeSets(std::string_view message)
         start = writtenSpilled.data();
     }
     char *out = start;
-    for (std::size_t i = 0; i < message.size(); ++i) {
+    const std::size_t size = message.size();
+    for (std::size_t i = 0; i < size;) {
         if ((changes[i] & (1U << set)) != 0) {
             set = set == B ? C : B;
             if (set == B) {
@@ -294,8 +295,10 @@ Code128Input ChooseCodeSets(std::string_view message)
                 Append(out, CHANGE_TO_C);
             }
         }
-        const char c = message[i];
-        if (set == C && c != FNC1) {
+        if (message[i] == FNC1) {
+            Append(out, "<FNC1>");
+            ++i;
+        } else if (set == C) {
             // Digit pairs, one after another until a change or FNC1: on the way the programme found, a position of
             // set C without a change holds one or the other.
             do {
@@ -305,23 +308,17 @@ Code128Input ChooseCodeSets(std::string_view message)
                 out[3] = '>';
                 out += 4;
                 i += 2;
-            } while (i < message.size() && (changes[i] & CHANGE_IN_C) == 0 && message[i] != FNC1);
-            --i;
-            continue;
-        }
-        if (c == FNC1) {
-            Append(out, "<FNC1>");
-        } else if (set == C) {
-            out[0] = '<';
-            out[1] = c;
-            out[2] = message[++i];
-            out[3] = '>';
-            out += 4;
+            } while (i < size && (changes[i] & CHANGE_IN_C) == 0 && message[i] != FNC1);
         } else {
-            *out++ = c;
-            if (c == '<' || c == '>') {
+            // Characters of set B likewise, '<' and '>' written twice.
+            do {
+                const char c = message[i];
                 *out++ = c;
-            }
+                if (c == '<' || c == '>') {
+                    *out++ = c;
+                }
+                ++i;
+            } while (i < size && (changes[i] & CHANGE_IN_B) == 0 && message[i] != FNC1);
         }
     }
     return Code128Input{LETTER[startSet], std::string(start, out), static_cast<std::size_t>(cost[startSet] >> 32)};

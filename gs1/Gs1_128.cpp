@@ -386,13 +386,20 @@ void CheckCharacters(const ElementString &element, const Part &part, std::size_t
         constexpr std::uint64_t HIGH_NIBBLES = 0xF0F0F0F0F0F0F0F0;
         constexpr std::uint64_t SIXES = 0x0606060606060606;
         constexpr std::uint64_t SIXTEENS = 0x1010101010101010;
-        for (; i + 8 <= from + count; i += 8) {
+        const auto digits = [&](std::size_t at) {
             std::uint64_t word = 0;
-            std::memcpy(&word, data + i, 8);
+            std::memcpy(&word, data + at, 8);
             const std::uint64_t low = word ^ ZEROS;
-            if (((low & HIGH_NIBBLES) | ((low + SIXES) & SIXTEENS)) != 0) {
+            return ((low & HIGH_NIBBLES) | ((low + SIXES) & SIXTEENS)) == 0;
+        };
+        for (; i + 8 <= from + count; i += 8) {
+            if (!digits(i)) {
                 break; // a byte here is no digit: the loop below finds it
             }
+        }
+        // The last few in the eight that end the part, when they are digits too.
+        if (i + 8 > from + count && i < from + count && count >= 8 && digits(from + count - 8)) {
+            i = from + count;
         }
     }
     for (; i < from + count - pads; ++i) {
@@ -917,8 +924,13 @@ Form Gs1_128(std::string_view text, const Gs1_128Options &options)
     ElementStrings elements;
     Split(text, elements);
     const Rules &rules = TheRules();
+    const std::span<const std::uint16_t> slots = ApplicationIdentifierSlots();
     for (ElementString &element : elements) {
-        element.entry = FindApplicationIdentifier(element.ai.size(), element.number);
+        // The index where there is one, the table's own look-up where not.
+        const std::uint16_t slot = slots.empty() ? 0 : slots[FIRST_SLOT[element.ai.size()] + element.number];
+        element.entry = slots.empty() ? FindApplicationIdentifier(element.ai.size(), element.number)
+                        : slot == 0   ? nullptr
+                                      : &rules.table[slot - 1];
         if (element.entry == nullptr) {
             Refuse(element, "unknown application identifier");
         }
