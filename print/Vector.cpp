@@ -62,11 +62,27 @@ void ForEachGlyphOutline(const Symbol &symbol, const std::function<void(char, co
     }
 }
 
+// About the size of a vector file of the symbol, so that its text is written into one allocation: a bar's rectangle
+// takes some 50 bytes, a character's outline some 700.
+std::size_t EstimatedSize(const Symbol &symbol)
+{
+    constexpr std::size_t FRAME = 1024;
+    constexpr std::size_t PER_BAR = 64;
+    constexpr std::size_t PER_CHARACTER = 800;
+    std::size_t characters = 0;
+    for (const TextLine &line : symbol.texts) {
+        characters += line.text.size();
+    }
+    return FRAME + PER_BAR * symbol.bars.size() + PER_CHARACTER * characters;
+}
+
 // PDF and EPS draw the same: the white ground, then every bar and every character filled in black; rect is the
 // format's operator that fills a rectangle.
 std::string PageContent(const Symbol &symbol, const char *rect)
 {
-    std::string content = "1 g\n" + Dimensions({0, 0, symbol.width, symbol.height}) + ' ' + rect + "\n0 g\n";
+    std::string content;
+    content.reserve(EstimatedSize(symbol));
+    content += "1 g\n" + Dimensions({0, 0, symbol.width, symbol.height}) + ' ' + rect + "\n0 g\n";
     for (const Rect &bar : symbol.bars) {
         content += Dimensions(bar) + ' ' + rect + '\n';
     }
@@ -112,6 +128,7 @@ std::string Svg(const Symbol &symbol, SvgText text)
                       "mm\" viewBox=\"0 0 " + width + " " + height + "\">\n<rect x=\"0\" y=\"0\" width=\"" + width +
                       "\" height=\"" + height +
                       "\" fill=\"#ffffff\"/>\n<g fill=\"#000000\" shape-rendering=\"crispEdges\">\n";
+    out.reserve(EstimatedSize(symbol));
     for (const Rect &bar : symbol.bars) {
         out += "<rect x=\"" + std::to_string(bar.left) + "\" y=\"" + std::to_string(bar.top) + "\" width=\"" +
                std::to_string(bar.right - bar.left) + "\" height=\"" + std::to_string(bar.bottom - bar.top) + "\"/>\n";
