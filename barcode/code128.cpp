@@ -456,9 +456,17 @@ std::string EncodeCode128(std::string_view data, char start)
     }
     const auto startIndex = static_cast<std::size_t>(*startSet);
     // Every token takes at least one byte of the data text, so the longest possible symbol is known before
-    // reading: the string is sized for it once, written in place and cut to what was written.
-    std::string out(CHARACTER_LENGTH * (data.size() + 2) + STOP_PATTERN.size(), '0');
-    char *end = PutPattern<CHARACTER_LENGTH>(out.data(), START_PATTERNS[startIndex]);
+    // reading: a short one is written in room of its own and copied out once, its length then known; a longer one
+    // into a string sized for it, cut to what was written.
+    constexpr std::size_t SHORT_DATA = 200;
+    constexpr std::size_t SHORT_ROOM = CHARACTER_LENGTH * (SHORT_DATA + 2) + STOP_PATTERN.size();
+    std::array<char, SHORT_ROOM> room;
+    std::string out;
+    if (data.size() > SHORT_DATA) {
+        out.assign(CHARACTER_LENGTH * (data.size() + 2) + STOP_PATTERN.size(), '0');
+    }
+    char *const begin = data.size() > SHORT_DATA ? out.data() : room.data();
+    char *end = PutPattern<CHARACTER_LENGTH>(begin, START_PATTERNS[startIndex]);
     CheckSum sum((START_A_VALUE + static_cast<int>(startIndex)) % CHECK_MODULUS);
     CodeSets sets{*startSet, std::nullopt};
     std::string upperName;
@@ -529,8 +537,11 @@ std::string EncodeCode128(std::string_view data, char start)
     }
     end = PutPattern<CHARACTER_LENGTH>(end, PATTERNS[sum.Value()]);
     end = PutPattern<STOP_PATTERN.size()>(end, STOP_PATTERN);
-    out.resize(static_cast<std::size_t>(end - out.data()));
-    return out;
+    if (data.size() > SHORT_DATA) {
+        out.resize(static_cast<std::size_t>(end - out.data()));
+        return out;
+    }
+    return std::string(room.data(), end);
 }
 
 // Read back from the symbol the encoder wrote, as a scanner reads it, rather than from the escape language a second

@@ -142,9 +142,20 @@ constexpr std::array<WorkedRun, WORKED_DIFFERENCES.size()> WORKED_RUNS = [] {
     // A run as the messages have it, worked through already.
     if (const std::size_t length = to - from; length <= LONGEST_WORKED_RUN && next.b < NEVER) {
         const Cost difference = next.c - next.b;
-        for (const WorkedRun &run : WORKED_RUNS) {
+        // The difference's characters and changes, each -1, 0 or 1, give its place among WORKED_DIFFERENCES.
+        const auto characters = static_cast<std::int64_t>(difference + (Cost{1} << 31)) >> 32;
+        const auto changed = static_cast<std::int64_t>(static_cast<std::int32_t>(difference & 0xFFFFFFFF));
+        if (characters >= -1 && characters <= 1 && changed >= -1 && changed <= 1) {
+            const WorkedRun &run = WORKED_RUNS[static_cast<std::size_t>((characters + 3) % 3 * 3 + (changed + 3) % 3)];
             if (run.atEndInCLessB == difference) {
-                std::memcpy(changes + from, run.changes.data() + (LONGEST_WORKED_RUN - length), length);
+                const std::uint8_t *choices = run.changes.data() + (LONGEST_WORKED_RUN - length);
+                if (length <= 16) {
+                    for (std::size_t k = 0; k < length; ++k) {
+                        changes[from + k] = choices[k];
+                    }
+                } else {
+                    std::memcpy(changes + from, choices, length);
+                }
                 const Next &worked = run.from[length];
                 return {next.b + worked.b, next.b + worked.c, next.b + worked.afterC};
             }
