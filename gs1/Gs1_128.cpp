@@ -290,33 +290,39 @@ void Split(std::string_view text, ElementStrings &elements)
                        std::string(EXAMPLE));
     }
     const char close = open == '(' ? ')' : ']';
-    const bool short_ = text.size() <= BracketPlaces::MOST;
-    const BracketPlaces places(short_ ? text : std::string_view(), open, close);
-    const auto nextBracket = [&](std::size_t from) {
-        return short_ ? std::min(places.Next(from), text.size()) : NextOf(text, from, open, close);
+    // The element strings, each bracket found by nextBracket: the first from a place on, or the end of the text.
+    const auto read = [&](auto nextBracket) {
+        for (std::size_t at = 0; at < text.size();) {
+            // The identifier ends at the first closing bracket, with no opening one before it.
+            const std::size_t closing = nextBracket(at + 1);
+            if (closing == text.size() || text[closing] == open) {
+                throw Gs1Error(Character(CharacterNumber(text, at)) + ": '" + open + "' without its '" + close + "'");
+            }
+            // The data runs to the next opening bracket; a closing one before it stands alone.
+            const std::size_t dataEnd = nextBracket(closing + 1);
+            // at < closing < dataEnd <= the text's size: the pieces are cut without the checks of substr.
+            const std::string_view ai(text.data() + at + 1, closing - at - 1);
+            const std::optional<std::size_t> number = AiNumber(ai);
+            if (!number) {
+                throw Gs1Error(open + Shown(ai) + close + ": an application identifier is 2 to 4 digits");
+            }
+            if (dataEnd < text.size() && text[dataEnd] == close) {
+                throw Gs1Error(Character(CharacterNumber(text, dataEnd)) + ": '" + close + "' without its '" + open +
+                               "'");
+            }
+            const std::string_view data(text.data() + closing + 1, dataEnd - closing - 1);
+            if (data.empty()) {
+                throw Gs1Error("(" + std::string(ai) + "): no data");
+            }
+            elements.push_back(ai, data, *number);
+            at = dataEnd;
+        }
     };
-    for (std::size_t at = 0; at < text.size();) {
-        // The identifier ends at the first closing bracket, with no opening one before it.
-        const std::size_t closing = nextBracket(at + 1);
-        if (closing == text.size() || text[closing] == open) {
-            throw Gs1Error(Character(CharacterNumber(text, at)) + ": '" + open + "' without its '" + close + "'");
-        }
-        // The data runs to the next opening bracket; a closing one before it stands alone.
-        const std::size_t dataEnd = nextBracket(closing + 1);
-        const std::string_view ai = text.substr(at + 1, closing - at - 1);
-        const std::optional<std::size_t> number = AiNumber(ai);
-        if (!number) {
-            throw Gs1Error(open + Shown(ai) + close + ": an application identifier is 2 to 4 digits");
-        }
-        if (dataEnd < text.size() && text[dataEnd] == close) {
-            throw Gs1Error(Character(CharacterNumber(text, dataEnd)) + ": '" + close + "' without its '" + open + "'");
-        }
-        const std::string_view data = text.substr(closing + 1, dataEnd - closing - 1);
-        if (data.empty()) {
-            throw Gs1Error("(" + std::string(ai) + "): no data");
-        }
-        elements.push_back(ai, data, *number);
-        at = dataEnd;
+    if (text.size() <= BracketPlaces::MOST) {
+        const BracketPlaces places(text, open, close);
+        read([&](std::size_t from) { return places.Next(from); });
+    } else {
+        read([&](std::size_t from) { return NextOf(text, from, open, close); });
     }
 }
 
