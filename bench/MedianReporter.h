@@ -49,4 +49,21 @@ private:
     }
 };
 
+// The main of a benchmark that prints a comparison after its run: registerAll registers the benchmarks, which run
+// with the median reporter, and compare is handed their medians.
+inline int RunAndCompare(int argc, char **argv, void (*registerAll)(),
+                         void (*compare)(const std::map<std::string, double> &nanoseconds))
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    registerAll();
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    compare(reporter.nanoseconds);
+    return 0;
+}
+
 } // namespace bench

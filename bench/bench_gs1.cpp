@@ -261,14 +261,5 @@ void PrintComparison(const std::map<std::string, double> &times)
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    Register();
-    bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    PrintComparison(reporter.nanoseconds);
-    return 0;
+    return bench::RunAndCompare(argc, argv, Register, PrintComparison);
 }
